@@ -1,0 +1,5 @@
+#pragma once
+#include "app/WatchState.h"
+
+// Watches the folder for the rest of the process.
+[[noreturn]] void RunWatchLoop(WatchState& state);

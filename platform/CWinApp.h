@@ -1,0 +1,25 @@
+#pragma once
+#include "CCmdTarget.h"
+
+#define ID_HELP 0xE146u
+
+// The application: its one instance registers itself on construction; the program's entry
+// calls its InitInstance once.
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* appName);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return FALSE; }
+
+    // Dialog controls look the same on every Windows this program runs on; kept for the
+    // application's start-up, which asks for the three-dimensional look.
+    BOOL Enable3dControls() { return TRUE; }
+
+    // The program ships no help file, so the help command has nothing to show.
+    void OnHelp() {}
+
+    DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AfxGetApp();

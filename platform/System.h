@@ -1,0 +1,23 @@
+#pragma once
+#include "WinTypes.h"
+
+#include <cstddef>
+#include <cstdio>
+
+// The argument count and vector that the C runtime split from the command line.
+struct CommandLineArgs {
+    int count;
+    const char* const* values;
+};
+CommandLineArgs GetCommandLineArgs();
+
+// Compares at most count characters without regard to case; 0 when they are equal.
+int StrNICmp(const char* left, const char* right, size_t count);
+
+void SleepMilliseconds(DWORD milliseconds);
+
+// Pushes what was written to an open file through to the disk.
+bool FlushToDisk(FILE* file);
+
+// Puts source in the place of target in one step, replacing target if it exists.
+bool ReplaceFileWith(const char* source, const char* target);

@@ -1,0 +1,66 @@
+#include "StandIns.h"
+
+#include "platform/CodePage.h"
+#include "platform/Shell.h"
+#include "platform/System.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+static HostStandIns s_standIns;
+static std::vector<const char*> s_argumentPointers;
+
+HostStandIns& StandIns() { return s_standIns; }
+
+void ResetStandIns() { s_standIns = HostStandIns(); }
+
+FindData MakeEntry(const char* name, int32_t timeWrite, int32_t timeCreate, unsigned attrib)
+{
+    FindData entry{};
+    entry.attrib = attrib;
+    entry.time_write = timeWrite;
+    entry.time_create = timeCreate;
+    entry.time_access = timeWrite;
+    std::snprintf(entry.name, sizeof entry.name, "%s", name);
+    return entry;
+}
+
+bool IsLeadByte(unsigned char byte)
+{
+    return s_standIns.shiftJisCodePage && ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
+}
+
+CommandLineArgs GetCommandLineArgs()
+{
+    s_argumentPointers.clear();
+    for (const std::string& argument : s_standIns.arguments)
+        s_argumentPointers.push_back(argument.c_str());
+    return { static_cast<int>(s_argumentPointers.size()), s_argumentPointers.data() };
+}
+
+int StrNICmp(const char* left, const char* right, size_t count)
+{
+    return strncasecmp(left, right, count);
+}
+
+void SleepMilliseconds(DWORD milliseconds) { s_standIns.sleeps.push_back(milliseconds); }
+
+bool FlushToDisk(FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+bool ReplaceFileWith(const char* source, const char* target)
+{
+    return std::rename(source, target) == 0;
+}
+
+void ShellOpen(const char* path) { s_standIns.shellOpened.push_back(path); }
+
+bool IsDangerousToSystem(const char* path)
+{
+    const char* dot = std::strrchr(path, '.');
+    return dot && std::find(s_standIns.dangerousToSystem.begin(), s_standIns.dangerousToSystem.end(),
+                            std::string(dot)) != s_standIns.dangerousToSystem.end();
+}

@@ -1,0 +1,88 @@
+#include "WatchSettings.h"
+
+#include "platform/System.h"
+
+#include <cstdlib>
+#include <cstring>
+
+// The file is scanned line by line for three tags, never parsed as XML: only the first "<" of a
+// piece is looked at, element names are matched without regard to case, and a later match wins.
+
+static bool StartsWithTag(const char* text, const char* tag)
+{
+    return StrNICmp(text, tag, std::strlen(tag)) == 0;
+}
+
+static void ReadNumber(const char* text, const char* tag, int32_t& value)
+{
+    if (StartsWithTag(text, tag))
+        value = std::atoi(text + std::strlen(tag));
+}
+
+// The value runs to the next "<" or, without a closing tag, to the end of the piece, line end
+// included.
+static void ReadText(const char* text, const char* tag, CString& value)
+{
+    if (!StartsWithTag(text, tag))
+        return;
+    const char* start = text + std::strlen(tag);
+    const char* end = std::strchr(start, '<');
+    value = end ? CString(start).Left(static_cast<int>(end - start)) : CString(start);
+}
+
+void LoadSettings(FILE* file, WatchSettings& settings)
+{
+    char piece[2000];
+    while (std::fgets(piece, sizeof piece, file)) {
+        const char* tag = std::strchr(piece, '<');
+        if (!tag)
+            continue;
+        switch (tag[1]) {
+        case 'C':
+        case 'c':
+            ReadNumber(tag, "<CheckTime>", settings.CheckTime);
+            break;
+        case 'L':
+        case 'l':
+            ReadNumber(tag, "<LastTime>", settings.LastTime);
+            break;
+        case 'D':
+        case 'd':
+            ReadText(tag, "<Dir>", settings.Dir);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+static bool WriteSettingsLines(FILE* file, const char* dir, int32_t time, int32_t interval)
+{
+    return std::fprintf(file, "<?xml version=\"1.0\"?>\n") >= 0 &&
+           std::fprintf(file, " <Velkaron>\n") >= 0 &&
+           std::fprintf(file, " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n") >= 0 &&
+           std::fprintf(file, "  <Dir>%s</Dir>\n", dir) >= 0 &&
+           std::fprintf(file, "  <LastTime>%ld</LastTime>\n", static_cast<long>(time)) >= 0 &&
+           std::fprintf(file, "  <CheckTime>%d</CheckTime>\n", static_cast<int>(interval)) >= 0 &&
+           std::fprintf(file, " </Velkaron>\n") >= 0;
+}
+
+// Written to a file beside the settings file and then moved over it, so that a crash or a full
+// disk leaves the old settings or the new ones, never an empty or cut-off file. Only where no
+// file can be created beside it is the settings file overwritten in place.
+void SaveSettings(const char* path, const char* dir, int32_t time, int32_t interval)
+{
+    const CString tempPath = CString(path) + ".tmp";
+    FILE* temp = std::fopen(tempPath, "wb");
+    if (!temp) {
+        if (FILE* file = std::fopen(path, "wb")) {
+            WriteSettingsLines(file, dir, time, interval);
+            std::fclose(file);
+        }
+        return;
+    }
+    const bool written = WriteSettingsLines(temp, dir, time, interval) && FlushToDisk(temp);
+    const bool closed = std::fclose(temp) == 0;
+    if (!(written && closed && ReplaceFileWith(tempPath, path)))
+        std::remove(tempPath);
+}

@@ -1,0 +1,109 @@
+"""Runs the real Velkaron.exe under Wine on a private virtual display, one case at a time.
+
+Each case gets a copy of the template Wine prefix, its own Xvfb and its own folder, and ends its
+Wine processes and its display when it is over.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.environ.get("VELKARON_WINDOWS_BUILD", os.path.join(TOP, "build", "windows"))
+TEMPLATE_PREFIX = os.environ.get("VELKARON_WINEPREFIX", os.path.join(TOP, "build", "wineprefix"))
+PROMPT_TITLE = "neue(s) Fax vorhanden"
+
+
+def wait_for(predicate, timeout=30.0, interval=0.1):
+    """Polls until predicate gives something true, and gives that; None when time runs out."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class WineCase(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="velkaron-e2e-")
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        self.prefix = os.path.join(self.dir, "prefix")
+        shutil.copytree(TEMPLATE_PREFIX, self.prefix, symlinks=True)
+        self.display = self._start_display()
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display,
+                        WINEDEBUG="-all")
+        self.addCleanup(self._end_wine)
+        self.display_windows = set(self.xdotool("search", "--onlyvisible", "--name", ""))
+        self.exe = self.copy_program(self.dir)
+
+    def _start_display(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        self.addCleanup(self._end_display)
+        return ":" + number
+
+    def _end_display(self):
+        self.xvfb.kill()
+        self.xvfb.wait()
+
+    def _end_wine(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL)
+
+    def copy_program(self, folder, name="Velkaron.exe"):
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name)
+        shutil.copy(os.path.join(BUILD, "Velkaron.exe"), path)
+        return path
+
+    def helper(self, name):
+        return os.path.join(BUILD, "tests", name)
+
+    def start(self, program, *args, cwd=None):
+        process = subprocess.Popen(["wine", program, *args], env=self.env, cwd=cwd or self.dir,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(self._stop, process)
+        return process
+
+    @staticmethod
+    def _stop(process):
+        if process.poll() is None:
+            process.kill()
+        process.communicate()
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        return result.stdout.split() if result.returncode == 0 else []
+
+    def visible_windows(self):
+        """Visible windows, without the display's own and the 1 x 1 helpers that Wine keeps."""
+        shown = []
+        for window in self.xdotool("search", "--onlyvisible", "--name", ""):
+            if window in self.display_windows:
+                continue
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=self.env,
+                                      capture_output=True, text=True).stdout
+            if "Geometry: 1x1" not in geometry:
+                shown.append(window)
+        return shown
+
+    def prompt(self, timeout=30.0):
+        """The prompt's window, once it is shown; None when it does not come."""
+        found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
+                                              r"neue\(s\) Fax vorhanden"), timeout)
+        return found[0] if found else None
+
+    def press(self, window, key):
+        self.xdotool("key", "--window", window, key)

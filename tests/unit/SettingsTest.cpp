@@ -1,0 +1,200 @@
+#include "settings/WatchSettings.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <random>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char kWritten[] =
+    "<?xml version=\"1.0\"?>\n"
+    " <Velkaron>\n"
+    " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
+    "  <Dir>C:\\Faxe\\</Dir>\n"
+    "  <LastTime>1700000000</LastTime>\n"
+    "  <CheckTime>30</CheckTime>\n"
+    " </Velkaron>\n";
+
+WatchSettings Before()
+{
+    WatchSettings settings;
+    settings.Dir = "D:\\Vorher\\";
+    settings.LastTime = 11;
+    settings.CheckTime = 22;
+    return settings;
+}
+
+WatchSettings Load(const std::string& bytes)
+{
+    WatchSettings settings = Before();
+    FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    LoadSettings(file, settings);
+    std::fclose(file);
+    return settings;
+}
+
+const char kWithNul[] = "<Dir>C:\\Fa\0xe\\</Dir>\n<CheckTime>3</CheckTime>\n";
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    const char* dir;
+    int32_t lastTime;
+    int32_t checkTime;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Crlf(std::string text)
+{
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.replace(at, 1, "\r\n");
+    return text;
+}
+
+const ReadCase kReadCases[] = {
+    { "AsWritten", kWritten, "C:\\Faxe\\", 1700000000, 30 },
+    { "CrLfWithClosingTags", Crlf(kWritten), "C:\\Faxe\\", 1700000000, 30 },
+    { "TagsInAnyCaseAndOrder", "<CHECKTIME>7</CHECKTIME>\n<lasttime>5</lasttime>\n\t<dIR>E:\\x\\</dir>\n", "E:\\x\\", 5, 7 },
+    { "DirWithoutClosingTagKeepsLf", "  <Dir>C:\\Faxe\\\n", "C:\\Faxe\\\n", 11, 22 },
+    { "DirWithoutClosingTagKeepsCrLf", "  <Dir>C:\\Faxe\\\r\n", "C:\\Faxe\\\r\n", 11, 22 },
+    { "DirWithoutAnyLineEnd", "<Dir>C:\\Faxe", "C:\\Faxe", 11, 22 },
+    { "NumberWithoutDigitsIsZero", "<CheckTime>abc</CheckTime>\n", "D:\\Vorher\\", 11, 0 },
+    { "NegativeNumber", "<LastTime>-5</LastTime>\n", "D:\\Vorher\\", -5, 22 },
+    { "NumberAfterBlanksAndSign", "<CheckTime> +12x</CheckTime>\n", "D:\\Vorher\\", 11, 12 },
+    { "OnlyFirstAngleOfALineCounts", "<Velkaron><Dir>C:\\Faxe\\</Dir><LastTime>5</LastTime>\n", "D:\\Vorher\\", 11, 22 },
+    { "EmptyFile", "", "D:\\Vorher\\", 11, 22 },
+    { "NoElements", "<?xml version=\"1.0\"?>\n<!-- <Dir>C:\\</Dir> -->\n</Dir>\nDir 5\n<\n<D\n", "D:\\Vorher\\", 11, 22 },
+    { "LastOccurrenceWins", "<Dir>A\\</Dir>\n<CheckTime>1</CheckTime>\n<Dir>B\\</Dir>\n<CheckTime>2</CheckTime>\n", "B\\", 11, 2 },
+    { "AngleInDirCutsItShort", "<Dir>C:\\a<b&c\\</Dir>\n", "C:\\a", 11, 22 },
+    { "AmpersandInDirKept", "<Dir>C:\\A&B\\</Dir>\n", "C:\\A&B\\", 11, 22 },
+    { "EmptyDir", "<Dir></Dir>\n", "", 11, 22 },
+    { "NulByteEndsThePiece", std::string(kWithNul, sizeof kWithNul - 1), "C:\\Fa", 11, 3 },
+    // The piece is cut after 1999 characters: a tag starting the second piece is found...
+    { "TagStartingASecondPiece", std::string(1999, 'x') + "<CheckTime>5</CheckTime>\n", "D:\\Vorher\\", 11, 5 },
+    // ...one straddling the cut is not, and neither is the rest of it.
+    { "TagStraddlingTwoPieces", std::string(1995, 'x') + "<CheckTime>5</CheckTime>\n", "D:\\Vorher\\", 11, 22 },
+    { "LongDirIsCutAtThePiece", "<Dir>" + std::string(2100, 'd') + "</Dir>\n", nullptr, 11, 22 },
+};
+
+class ReadSettings : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadSettings, SetsWhatTheFileHolds)
+{
+    const ReadCase& c = GetParam();
+    const WatchSettings settings = Load(c.bytes);
+    const std::string expectedDir = c.dir ? c.dir : std::string(1994, 'd');
+    EXPECT_EQ(std::string(settings.Dir), expectedDir);
+    EXPECT_EQ(settings.LastTime, c.lastTime);
+    EXPECT_EQ(settings.CheckTime, c.checkTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadSettings, testing::ValuesIn(kReadCases),
+                         [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(WriteSettings, WritesTheSevenLinesByteForByte)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+    EXPECT_EQ(ReadBytes(path), kWritten);
+
+    SaveSettings(path.c_str(), "\\\\srv\\A&B<C>\\", -2147483647 - 1, -1);
+    EXPECT_EQ(ReadBytes(path),
+              "<?xml version=\"1.0\"?>\n"
+              " <Velkaron>\n"
+              " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
+              "  <Dir>\\\\srv\\A&B<C>\\</Dir>\n"
+              "  <LastTime>-2147483648</LastTime>\n"
+              "  <CheckTime>-1</CheckTime>\n"
+              " </Velkaron>\n");
+    EXPECT_FALSE(Exists(path + ".tmp"));
+}
+
+TEST(WriteSettings, ReadsBackWhatItWrote)
+{
+    struct {
+        const char* dir;
+        int32_t time;
+        int32_t interval;
+    } const cases[] = {
+        { "C:\\Faxe\\", 1700000000, 30 },
+        { "", 0, 0 },
+        { "\\\\server\\Fax & Scan\\", INT32_MAX, INT32_MAX },
+        { "C:\\", INT32_MIN, INT32_MIN },
+    };
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    for (const auto& c : cases) {
+        SaveSettings(path.c_str(), c.dir, c.time, c.interval);
+        WatchSettings settings = Before();
+        FILE* file = std::fopen(path.c_str(), "rb");
+        LoadSettings(file, settings);
+        std::fclose(file);
+        EXPECT_EQ(std::string(settings.Dir), c.dir);
+        EXPECT_EQ(settings.LastTime, c.time);
+        EXPECT_EQ(settings.CheckTime, c.interval);
+    }
+}
+
+TEST(WriteSettings, WritesInPlaceWhereNoFileCanBeCreatedBesideIt)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    WriteBytes(path, "old");
+    mkdir((path + ".tmp").c_str(), 0700); // stands in the temporary file's place
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+    EXPECT_EQ(ReadBytes(path), kWritten);
+}
+
+TEST(WriteSettings, KeepsTheOldFileWhenItCannotBeReplaced)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    mkdir(path.c_str(), 0700);
+    WriteBytes(path + "/inside", "kept");
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+    EXPECT_EQ(ReadBytes(path + "/inside"), "kept");
+    EXPECT_FALSE(Exists(path + ".tmp"));
+}
+
+TEST(WriteSettings, MissingFolderIsPassedOver)
+{
+    SaveSettings("/nonexistent-velkaron/Velkaron.vlk", "C:\\Faxe\\", 1, 30);
+    EXPECT_FALSE(Exists("/nonexistent-velkaron/Velkaron.vlk"));
+}
+
+// A writer killed at a random moment leaves the settings of one save or the other, never less.
+TEST(WriteSettings, KilledWriterLeavesOldOrNewFile)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+    const std::string first = ReadBytes(path);
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000001, 30);
+    const std::string second = ReadBytes(path);
+
+    std::mt19937 random(20261222);
+    for (int kill = 0; kill < 20; ++kill) {
+        const pid_t writer = fork();
+        if (writer == 0) {
+            for (int32_t time = 1700000000;; time = time == 1700000000 ? 1700000001 : 1700000000)
+                SaveSettings(path.c_str(), "C:\\Faxe\\", time, 30);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(100, 20000)(random));
+        ::kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        const std::string left = ReadBytes(path);
+        EXPECT_TRUE(left == first || left == second) << "after kill " << kill << ": " << left;
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "app/StartUp.h"
+#include "platform/host/StandIns.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PathCase {
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
+const PathCase kSettingsPaths[] = {
+    { "Extension", "C:\\Tools\\Velkaron.exe", "C:\\Tools\\Velkaron.vlk" },
+    { "NoExtension", "Velkaron", "Velkaron.vlk" },
+    { "NoExtensionInFolder", "C:\\Tools\\Velkaron", "Velkaron.vlk" },
+    { "DotInFolderName", "C:\\my.tools\\prog", "C:\\my.vlk" },
+    { "ParentFolderDots", "..\\prog", "..vlk" },
+    { "TwoExtensions", "C:\\Velkaron.exe.bak", "C:\\Velkaron.exe.vlk" },
+};
+
+const PathCase kArgumentFolders[] = {
+    { "FileInFolder", "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\" },
+    { "FolderWithClosingBackslash", "C:\\Faxe\\", "C:\\Faxe\\" },
+    { "FolderWithoutClosingBackslash", "C:\\Faxe", "C:\\" },
+    { "Share", "\\\\server\\Faxe\\", "\\\\server\\Faxe\\" },
+    { "NoBackslashWatchesCurrentFolder", "Faxe", "" },
+};
+
+class SettingsPath : public testing::TestWithParam<PathCase> {};
+class ArgumentFolder : public testing::TestWithParam<PathCase> {};
+
+std::string CaseName(const testing::TestParamInfo<PathCase>& info) { return info.param.name; }
+
+TEST_P(SettingsPath, ReplacesTheLastExtension)
+{
+    EXPECT_STREQ(SettingsPathFor(GetParam().input), GetParam().expected);
+}
+
+TEST_P(ArgumentFolder, KeepsUpToTheLastBackslash)
+{
+    EXPECT_STREQ(FolderOfArgument(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsPath, testing::ValuesIn(kSettingsPaths), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ArgumentFolder, testing::ValuesIn(kArgumentFolders), CaseName);
+
+class StartUpTest : public testing::Test {
+protected:
+    void SetUp() override { ResetStandIns(); }
+    void TearDown() override { ResetStandIns(); }
+
+    WatchState Start(std::vector<std::string> arguments)
+    {
+        StandIns().arguments = std::move(arguments);
+        return StartUp(GetCommandLineArgs());
+    }
+
+    TempFolder m_folder;
+    const std::string m_program = m_folder.Path("Velkaron.exe");
+    const std::string m_settings = m_folder.Path("Velkaron.vlk");
+};
+
+TEST_F(StartUpTest, OneArgumentWatchesItsFolderAndLeavesTheSettingsFileUnread)
+{
+    WriteBytes(m_settings, "<Dir>X:\\</Dir>\n<LastTime>99</LastTime>\n<CheckTime>5</CheckTime>\n");
+    const WatchState state = Start({ m_program, "C:\\Faxe\\fax0001.tif" });
+    EXPECT_STREQ(state.settingsPath, m_settings.c_str());
+    EXPECT_STREQ(state.settings.Dir, "C:\\Faxe\\");
+    EXPECT_STREQ(state.searchPattern, "C:\\Faxe\\*");
+    EXPECT_EQ(state.settings.LastTime, 0);
+    EXPECT_EQ(state.settings.CheckTime, 30);
+    EXPECT_EQ(state.newestTime, 0);
+}
+
+TEST_F(StartUpTest, SettingsModeReadsTheFileBesideTheProgram)
+{
+    WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\r\n<LastTime>1700000000</LastTime>\r\n<CheckTime>1</CheckTime>\r\n");
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             { m_program }, { m_program, "C:\\Andere\\", "zweites" } }) {
+        const WatchState state = Start(arguments);
+        EXPECT_STREQ(state.settings.Dir, "C:\\Faxe\\");
+        EXPECT_STREQ(state.searchPattern, "C:\\Faxe\\*");
+        EXPECT_EQ(state.settings.LastTime, 1700000000);
+        EXPECT_EQ(state.settings.CheckTime, 1);
+        EXPECT_EQ(state.newestTime, 0);
+    }
+}
+
+TEST_F(StartUpTest, SettingsModeKeepsDefaultsTheFileDoesNotHold)
+{
+    WriteBytes(m_settings, "<Dir>C:\\Faxe</Dir>\n");
+    const WatchState state = Start({ m_program });
+    EXPECT_STREQ(state.searchPattern, "C:\\Faxe*"); // used exactly as read
+    EXPECT_EQ(state.settings.LastTime, 0);
+    EXPECT_EQ(state.settings.CheckTime, 30);
+
+    WriteBytes(m_settings, "");
+    EXPECT_STREQ(Start({ m_program }).searchPattern, "*");
+}
+
+TEST_F(StartUpTest, SettingsModeWithoutSettingsFileEndsWithExitCode1)
+{
+    EXPECT_EXIT(Start({ m_program }), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(Start({ m_program, "a", "b" }), testing::ExitedWithCode(1), "");
+}
+
+} // namespace
