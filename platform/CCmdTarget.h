@@ -44,8 +44,10 @@ template <auto Handler> LRESULT AfxCallHandler(CCmdTarget& target)
     if constexpr (std::is_void_v<typename Member::Result>) {
         (object.*Handler)();
         return 0;
-    } else {
+    } else if constexpr (std::is_pointer_v<typename Member::Result>) {
         return reinterpret_cast<LRESULT>((object.*Handler)());
+    } else {
+        return static_cast<LRESULT>((object.*Handler)());
     }
 }
 
@@ -68,10 +70,7 @@ protected:                                                                      
         return &map;                                                                               \
     }
 
-#define AFX_WM_COMMAND 0x0111u
-#define AFX_WM_PAINT 0x000Fu
-#define AFX_WM_QUERYDRAGICON 0x0037u
-
-#define ON_COMMAND(id, memberFxn) { AFX_WM_COMMAND, id, &AfxCallHandler<memberFxn> },
-#define ON_WM_PAINT() { AFX_WM_PAINT, 0, &AfxCallHandler<&ThisClass::OnPaint> },
-#define ON_WM_QUERYDRAGICON() { AFX_WM_QUERYDRAGICON, 0, &AfxCallHandler<&ThisClass::OnQueryDragIcon> },
+#define ON_MESSAGE_HANDLER(message, memberFxn) { message, 0, &AfxCallHandler<memberFxn> },
+#define ON_COMMAND(id, memberFxn) { WM_COMMAND, id, &AfxCallHandler<memberFxn> },
+#define ON_WM_PAINT() { WM_PAINT, 0, &AfxCallHandler<&ThisClass::OnPaint> },
+#define ON_WM_QUERYDRAGICON() { WM_QUERYDRAGICON, 0, &AfxCallHandler<&ThisClass::OnQueryDragIcon> },

@@ -19,7 +19,6 @@ public:
     int ReverseFind(char ch) const;
 
     friend CString operator+(const CString& left, const char* right);
-    friend bool operator==(const CString& left, const char* right) { return left.m_text == right; }
 
 private:
     explicit CString(std::string text) : m_text(std::move(text)) {}

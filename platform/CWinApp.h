@@ -12,8 +12,8 @@ public:
 
     virtual BOOL InitInstance() { return FALSE; }
 
-    // Dialog controls look the same on every Windows this program runs on; kept for the
-    // application's start-up, which asks for the three-dimensional look.
+    // Every Windows this program runs on draws its controls three-dimensional by itself, so
+    // there is nothing left to switch on.
     BOOL Enable3dControls() { return TRUE; }
 
     // The program ships no help file, so the help command has nothing to show.

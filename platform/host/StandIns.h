@@ -1,6 +1,7 @@
 #pragma once
 // What the host build's stand-ins of the platform answer and what they were asked, for the
 // tests to set and read. ResetStandIns() gives a fresh machine.
+#include "platform/CRect.h"
 #include "platform/FolderListing.h"
 #include "platform/WinTypes.h"
 
@@ -19,7 +20,40 @@ struct HostStandIns {
     std::vector<std::string> shellOpened;
     std::vector<std::string> dangerousToSystem; // extensions, such as ".exe"
     std::vector<DWORD> sleeps;
+
+    // The prompt: each DoModal takes the next answer (IDOK, IDCANCEL, or -1 for a dialog that
+    // cannot be created); with none left it gives -1.
+    std::vector<int> dialogAnswers;
+    int dialogsShown = 0;
+
+    struct SentMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<SentMessage> sentMessages;
+    bool iconic = false;
+    CRect clientRect{ 0, 0, 0, 0 };
+    int iconWidth = 32;
+    int iconHeight = 32;
+    int paintsBegun = 0;
+    int paintsEnded = 0;
+    struct DrawnIcon {
+        HWND window;
+        int x;
+        int y;
+        HICON icon;
+        bool whilePainting;
+    };
+    std::vector<DrawnIcon> drawnIcons;
+    std::vector<std::pair<UINT_PTR, UINT_PTR>> resourcesLookedUp; // name and type ids
 };
+
+// What the resource stand-ins hand out.
+extern HWND const kHostWindow; // the window of a dialog that DoModal shows
+extern HINSTANCE const kHostModule;
+extern HICON const kHostIcon;
+extern HDC const kHostPaintDC;
 
 HostStandIns& StandIns();
 void ResetStandIns();

@@ -107,3 +107,71 @@ class WineCase(unittest.TestCase):
 
     def press(self, window, key):
         self.xdotool("key", "--window", window, key)
+
+
+def settings_bytes(folder, last_time, check_time):
+    """The settings file exactly as the program writes it."""
+    return ("<?xml version=\"1.0\"?>\n"
+            " <Velkaron>\n"
+            " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
+            f"  <Dir>{folder}</Dir>\n"
+            f"  <LastTime>{last_time}</LastTime>\n"
+            f"  <CheckTime>{check_time}</CheckTime>\n"
+            " </Velkaron>\n").encode()
+
+
+def put_file(path, stamp, content=b"II*\x00fax"):
+    """A file whose modification (and, under Wine, creation) time is stamp."""
+    with open(path, "wb") as file:
+        file.write(content)
+    os.utime(path, (stamp, stamp))
+    return path
+
+
+class ShellCase(WineCase):
+    """A case whose prefix opens .tif files with the recorder, which logs what it was given."""
+
+    def setUp(self):
+        super().setUp()
+        self.recorder = os.path.join(self.dir, "viewer", "Recorder.exe")
+        os.makedirs(os.path.dirname(self.recorder))
+        shutil.copy(self.helper("Recorder.exe"), self.recorder)
+        self.reg("add", r"HKCR\.tif", "/ve", "/d", "faxfile", "/f")
+        self.reg("add", r"HKCR\faxfile\shell\open\command", "/ve", "/d",
+                 f'"{windows_path(self.recorder)}" "%1"', "/f")
+        self.faxes = os.path.join(self.dir, "Faxe")
+        os.mkdir(self.faxes)
+        self.folder = windows_path(self.faxes) + "\\"
+
+    def reg(self, *args):
+        subprocess.run(["wine", "reg", *args], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def opened(self, log=None):
+        """The files the viewer was asked to open, in order."""
+        log = log or os.path.join(os.path.dirname(self.recorder), "Recorder.log")
+        if not os.path.exists(log):
+            return []
+        with open(log, encoding="latin-1") as file:
+            return [line.rstrip("\n").split('" "', 1)[1].rstrip('"') for line in file if line.strip()]
+
+    def wait_opened(self, count):
+        return wait_for(lambda: len(self.opened()) >= count and self.opened()) or self.opened()
+
+    def answer(self, key):
+        window = self.prompt()
+        self.assertIsNotNone(window, "the prompt did not appear")
+        self.press(window, key)
+        self.assertTrue(wait_for(lambda: window not in self.visible_windows()), "the prompt stayed")
+
+    def settings(self):
+        path = os.path.join(self.dir, "Velkaron.vlk")
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as file:
+            return file.read()
+
+    def wait_settings(self, expected):
+        """The settings file once it holds expected, or as it is when time runs out."""
+        wait_for(lambda: self.settings() == expected)
+        return self.settings()

@@ -1,0 +1,77 @@
+"""The real prompt dialog under Wine, answered with keys as a user would."""
+import os
+import struct
+import subprocess
+import unittest
+
+from wine import TOP, WineCase, wait_for
+
+KEYS = [  # key, code the dialog ends with
+    ("Return", 1),   # the default button "Anzeigen": IDOK
+    ("Escape", 2),   # IDCANCEL
+    ("alt+F4", 2),   # the close box: WM_CLOSE, then IDCANCEL
+]
+
+
+def ico_image_argb(path, size):
+    """The ARGB pixels of one image of a 4-bit .ico, top row first, as X11 icons carry them."""
+    with open(path, "rb") as file:
+        data = file.read()
+    count = struct.unpack_from("<H", data, 4)[0]
+    for index in range(count):
+        width, _, _, _, _, _, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * index)
+        if width == size:
+            break
+    else:
+        raise AssertionError(f"no {size} x {size} image")
+    header_size = struct.unpack_from("<I", data, offset)[0]
+    palette = [struct.unpack_from("<BBBB", data, offset + header_size + 4 * i) for i in range(16)]
+    pixels_at = offset + header_size + 64
+    row_bytes = (size * 4 + 31) // 32 * 4
+    mask_at = pixels_at + row_bytes * size
+    mask_row_bytes = (size + 31) // 32 * 4
+    argb = []
+    for y in reversed(range(size)):  # bottom-up
+        for x in range(size):
+            byte = data[pixels_at + y * row_bytes + x // 2]
+            blue, green, red, _ = palette[byte >> 4 if x % 2 == 0 else byte & 0x0F]
+            transparent = data[mask_at + y * mask_row_bytes + x // 8] >> (7 - x % 8) & 1
+            argb.append(0 if transparent else 0xFF000000 | red << 16 | green << 8 | blue)
+    return argb
+
+
+class Prompt(WineCase):
+    def show_prompt(self):
+        process = self.start(self.helper("ShowPrompt.exe"))
+        window = self.prompt()
+        self.assertIsNotNone(window, "the prompt did not appear")
+        return process, window
+
+    def test_keys_choose_show_or_ignore(self):
+        for key, code in KEYS:
+            with self.subTest(key=key):
+                process, window = self.show_prompt()
+                self.press(window, key)
+                self.assertTrue(wait_for(lambda: process.poll() is not None), "the prompt stayed")
+                self.assertEqual(process.returncode, code)
+                self.assertEqual(self.visible_windows(), [])
+
+    def test_prompt_is_centred_and_carries_the_program_icon(self):
+        process, window = self.show_prompt()
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=self.env,
+                                  capture_output=True, text=True, check=True).stdout
+        place = dict(line.split("=") for line in geometry.split())
+        self.assertAlmostEqual(int(place["X"]) + int(place["WIDTH"]) / 2, 512, delta=2)
+        # Without a window manager the title bar is not drawn, but the dialog was centred with it.
+        self.assertAlmostEqual(int(place["Y"]) + int(place["HEIGHT"]) / 2, 384, delta=12)
+
+        icon = subprocess.run(["xprop", "-notype", "-id", window, "32c", "_NET_WM_ICON"], env=self.env,
+                              capture_output=True, text=True, check=True).stdout
+        values = [int(value) for value in icon.split("=", 1)[1].replace(",", " ").split()]
+        self.assertEqual(values[:2], [32, 32], "the icon set is the large one")
+        self.assertEqual(values[2:2 + 32 * 32], ico_image_argb(os.path.join(TOP, "res", "Velkaron.ico"), 32))
+        self.assertEqual(process.poll(), None)
+
+
+if __name__ == "__main__":
+    unittest.main()
