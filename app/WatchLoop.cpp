@@ -59,16 +59,19 @@ void NoteTimeStamps(const FindData& entry, int32_t& newestTime)
         newestTime = entry.time_create;
 }
 
-// The names met at the newest second of a pass; what came at an older second is dropped.
-void NoteNameAtNewest(const FindData& entry, int32_t& passNewest, std::set<std::string>& names)
+// The names met at the newest second of a pass. Only a second from LastTime on can be LastTime's
+// after the pass, so older entries, the bulk of a large folder, cost nothing here.
+void NoteNameAtNewest(const FindData& entry, int32_t lastTime, int32_t& passNewest,
+                      std::set<std::string>& names)
 {
     const int32_t newest = NewestTimeOf(entry);
+    if (newest < lastTime || newest < passNewest)
+        return;
     if (newest > passNewest) {
         passNewest = newest;
         names.clear();
     }
-    if (newest == passNewest)
-        names.insert(entry.name);
+    names.insert(entry.name);
 }
 
 // Names are kept while LastTime stays, so that an entry that was away for a pass (deleted and
@@ -98,8 +101,8 @@ void RunWatchPass(WatchState& state)
                 continue;
             if (IsNew(entry, state))
                 OfferNewEntry(entry, state.settings.Dir, promptAnswer);
+            NoteNameAtNewest(entry, state.settings.LastTime, passNewest, namesAtPassNewest);
             NoteTimeStamps(entry, state.newestTime);
-            NoteNameAtNewest(entry, passNewest, namesAtPassNewest);
         } while (listing.FindNext(entry));
 
         if (state.newestTime > state.settings.LastTime) {
