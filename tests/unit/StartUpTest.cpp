@@ -52,6 +52,16 @@ TEST_P(ArgumentFolder, KeepsUpToTheLastBackslash)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsPath, testing::ValuesIn(kSettingsPaths), CaseName);
 INSTANTIATE_TEST_SUITE_P(Cases, ArgumentFolder, testing::ValuesIn(kArgumentFolders), CaseName);
 
+void ExpectState(const WatchState& state, const char* dir, const char* pattern, int32_t lastTime,
+                 int32_t checkTime)
+{
+    EXPECT_STREQ(state.settings.Dir, dir);
+    EXPECT_STREQ(state.searchPattern, pattern);
+    EXPECT_EQ(state.settings.LastTime, lastTime);
+    EXPECT_EQ(state.settings.CheckTime, checkTime);
+    EXPECT_EQ(state.newestTime, 0) << "does not start at LastTime";
+}
+
 class StartUpTest : public testing::Test {
 protected:
     void SetUp() override { ResetStandIns(); }
@@ -73,11 +83,7 @@ TEST_F(StartUpTest, OneArgumentWatchesItsFolderAndLeavesTheSettingsFileUnread)
     WriteBytes(m_settings, "<Dir>X:\\</Dir>\n<LastTime>99</LastTime>\n<CheckTime>5</CheckTime>\n");
     const WatchState state = Start({ m_program, "C:\\Faxe\\fax0001.tif" });
     EXPECT_STREQ(state.settingsPath, m_settings.c_str());
-    EXPECT_STREQ(state.settings.Dir, "C:\\Faxe\\");
-    EXPECT_STREQ(state.searchPattern, "C:\\Faxe\\*");
-    EXPECT_EQ(state.settings.LastTime, 0);
-    EXPECT_EQ(state.settings.CheckTime, 30);
-    EXPECT_EQ(state.newestTime, 0);
+    ExpectState(state, "C:\\Faxe\\", "C:\\Faxe\\*", 0, 30);
 }
 
 TEST_F(StartUpTest, SettingsModeReadsTheFileBesideTheProgram)
@@ -85,22 +91,14 @@ TEST_F(StartUpTest, SettingsModeReadsTheFileBesideTheProgram)
     WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\r\n<LastTime>1700000000</LastTime>\r\n<CheckTime>1</CheckTime>\r\n");
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              { m_program }, { m_program, "C:\\Andere\\", "zweites" } }) {
-        const WatchState state = Start(arguments);
-        EXPECT_STREQ(state.settings.Dir, "C:\\Faxe\\");
-        EXPECT_STREQ(state.searchPattern, "C:\\Faxe\\*");
-        EXPECT_EQ(state.settings.LastTime, 1700000000);
-        EXPECT_EQ(state.settings.CheckTime, 1);
-        EXPECT_EQ(state.newestTime, 0);
+        ExpectState(Start(arguments), "C:\\Faxe\\", "C:\\Faxe\\*", 1700000000, 1);
     }
 }
 
 TEST_F(StartUpTest, SettingsModeKeepsDefaultsTheFileDoesNotHold)
 {
     WriteBytes(m_settings, "<Dir>C:\\Faxe</Dir>\n");
-    const WatchState state = Start({ m_program });
-    EXPECT_STREQ(state.searchPattern, "C:\\Faxe*"); // used exactly as read
-    EXPECT_EQ(state.settings.LastTime, 0);
-    EXPECT_EQ(state.settings.CheckTime, 30);
+    ExpectState(Start({ m_program }), "C:\\Faxe", "C:\\Faxe*", 0, 30); // used exactly as read
 
     WriteBytes(m_settings, "");
     EXPECT_STREQ(Start({ m_program }).searchPattern, "*");
