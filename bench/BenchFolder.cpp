@@ -1,0 +1,69 @@
+#include <windows.h>
+
+#include "bench/BenchFolder.h"
+
+#include <cstdio>
+
+namespace {
+
+const int32_t kFirstStamp = 1000000000; // 2001-09-09
+const ULONGLONG kSecondsFrom1601To1970 = 11644473600ull;
+
+FILETIME FileTimeOf(int32_t unixSeconds)
+{
+    const ULONGLONG ticks = (kSecondsFrom1601To1970 + unixSeconds) * 10000000ull;
+    return { static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32) };
+}
+
+} // namespace
+
+CBenchFolder::CBenchFolder(std::string path) : m_path(std::move(path))
+{
+    CreateDirectoryA(m_path.c_str(), nullptr);
+}
+
+CBenchFolder::~CBenchFolder() { RemoveWithContents(); }
+
+bool CBenchFolder::GrowTo(int count)
+{
+    for (; m_count < count; ++m_count) {
+        if (!AddFile(m_count))
+            return false;
+    }
+    return true;
+}
+
+int32_t CBenchFolder::StampAfterNewest() const { return kFirstStamp + m_count; }
+
+// A name that is there already is only written over: under Wine, making a new name costs a look
+// through the whole folder for one that differs only in case, which makes filling 100,000 entries
+// take the better part of an hour, so tools/bench makes the names beforehand. Creation and
+// modification time are both set, since a pass takes whichever is newer.
+bool CBenchFolder::AddFile(int index)
+{
+    char name[MAX_PATH];
+    std::snprintf(name, sizeof name, "%s\\fax%06d.tif", m_path.c_str(), index);
+    const HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const FILETIME stamp = FileTimeOf(kFirstStamp + index);
+    DWORD written = 0;
+    const bool done = WriteFile(file, "II*", 4, &written, nullptr) && SetFileTime(file, &stamp, nullptr, &stamp);
+    CloseHandle(file);
+    return done;
+}
+
+// Subfolders are expected to be gone already: each is a CBenchFolder of its own.
+void CBenchFolder::RemoveWithContents()
+{
+    WIN32_FIND_DATAA found;
+    const HANDLE listing = FindFirstFileA((m_path + "\\*").c_str(), &found);
+    if (listing != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileA((m_path + "\\" + found.cFileName).c_str());
+        } while (FindNextFileA(listing, &found));
+        FindClose(listing);
+    }
+    RemoveDirectoryA(m_path.c_str());
+}
