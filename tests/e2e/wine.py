@@ -121,10 +121,15 @@ def settings_bytes(folder, last_time, check_time):
 
 
 def put_file(path, stamp, content=b"II*\x00fax"):
-    """A file whose modification (and, under Wine, creation) time is stamp."""
-    with open(path, "wb") as file:
+    """A file whose modification (and, under Wine, creation) time is stamp. It is made under a
+    dot name, which the program passes over, and renamed when its time stamp is set: a pass
+    that met it while it still had the time it was made would take that time for LastTime."""
+    folder, name = os.path.split(path)
+    staged = os.path.join(folder, "." + name + ".part")
+    with open(staged, "wb") as file:
         file.write(content)
-    os.utime(path, (stamp, stamp))
+    os.utime(staged, (stamp, stamp))
+    os.rename(staged, path)
     return path
 
 
