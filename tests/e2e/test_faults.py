@@ -43,7 +43,20 @@ class FaultCase(ShellCase):
                                        stderr=stderr)
         process.stderr_path = stderr_path
         self.addCleanup(self._stop, process)
+        self.last_process = process
         return process
+
+    def answer(self, key):
+        # A prompt that does not come says little by itself: say what became of the program.
+        if self.prompt() is None:
+            process = self.last_process
+            program = "runs" if process.poll() is None else f"ended with {process.returncode}"
+            debugger = "runs" if self.processes_of_this_prefix("winedbg") else "does not run"
+            with open(process.stderr_path, encoding="latin-1") as file:
+                stderr = file.read()[-2000:]
+            self.fail(f"the prompt did not appear; the program {program}, winedbg {debugger}, "
+                      f"its stderr: {stderr!r}")
+        super().answer(key)
 
     def processes_of_this_prefix(self, name):
         """Ids of the processes of this case's Wine prefix whose command line holds name."""
