@@ -51,14 +51,6 @@ void OfferNewEntry(const FindData& entry, const CString& dir, PromptAnswer& prom
         ShellOpen(path);
 }
 
-void NoteTimeStamps(const FindData& entry, int32_t& newestTime)
-{
-    if (entry.time_write > newestTime)
-        newestTime = entry.time_write;
-    if (entry.time_create > newestTime)
-        newestTime = entry.time_create;
-}
-
 // The names met at the newest second of a pass. Only a second from LastTime on can be LastTime's
 // after the pass, so older entries, the bulk of a large folder, cost nothing here.
 void NoteNameAtNewest(const FindData& entry, int32_t lastTime, int32_t& passNewest,
@@ -102,7 +94,7 @@ void RunWatchPass(WatchState& state)
             if (IsNew(entry, state))
                 OfferNewEntry(entry, state.settings.Dir, promptAnswer);
             NoteNameAtNewest(entry, state.settings.LastTime, passNewest, namesAtPassNewest);
-            NoteTimeStamps(entry, state.newestTime);
+            state.newestTime = std::max(state.newestTime, NewestTimeOf(entry));
         } while (listing.FindNext(entry));
 
         if (state.newestTime > state.settings.LastTime) {
