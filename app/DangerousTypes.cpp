@@ -7,37 +7,34 @@
 
 namespace {
 
-const unsigned kSubdirectory = 0x10; // a folder opens in the file manager, whatever its name
-
-// Types that run code when the shell opens them. The system is asked too, but it does not know
-// every type everywhere, so this list stands on its own.
-const char* const kExecutableTypes[] = {
-    ".ade", ".adp", ".app", ".application", ".appref-ms", ".bas", ".bat", ".chm", ".cmd", ".com",
-    ".cpl", ".crt", ".diagcab", ".exe", ".gadget", ".hlp", ".hta", ".inf", ".ins", ".isp", ".jar",
-    ".jnlp", ".js", ".jse", ".ksh", ".library-ms", ".lnk", ".mda", ".mdb", ".mde", ".msc", ".msh",
-    ".msh1", ".msh2", ".mshxml", ".msh1xml", ".msh2xml", ".msi", ".msp", ".mst", ".msu", ".ocx",
-    ".pif", ".pl", ".plg", ".ps1", ".ps1xml", ".ps2", ".ps2xml", ".psc1", ".psc2", ".psd1",
-    ".psm1", ".py", ".pyc", ".pyo", ".pyw", ".pyz", ".pyzw", ".reg", ".scf", ".scr", ".sct",
-    ".search-ms", ".settingcontent-ms", ".shb", ".shs", ".sys", ".theme", ".url", ".vb", ".vbe",
-    ".vbp", ".vbs", ".vhd", ".vhdx", ".website", ".ws", ".wsb", ".wsc", ".wsf", ".wsh", ".xbap",
-    ".xll", ".xnk",
+// Types that run code, install or mount something, or change the system when the shell opens
+// them: those Windows rates high-risk for downloads and mail attachments, installer and package
+// types, disk images, Office add-ins and Access files, shell scripts. The system is asked too,
+// but it does not know every type everywhere (Wine knows none), so this list stands on its own.
+const char* const kDangerousTypes[] = {
+    ".accda", ".accdb", ".accde", ".accdr", ".ade", ".adp", ".app", ".appcontent-ms",
+    ".appinstaller", ".application", ".appref-ms", ".appx", ".appxbundle", ".asp", ".aspx",
+    ".asx", ".bas", ".bash", ".bat", ".bgi", ".cab", ".cdxml", ".cer", ".chm", ".cmd", ".cnt",
+    ".com", ".cpl", ".crt", ".csh", ".der", ".deskthemepack", ".diagcab", ".exe", ".fxp",
+    ".gadget", ".grp", ".hlp", ".hpj", ".hta", ".htc", ".img", ".inf", ".ins", ".iso", ".isp",
+    ".its", ".jar", ".jnlp", ".js", ".jse", ".ksh", ".library-ms", ".lnk", ".mad", ".maf",
+    ".mag", ".mam", ".maq", ".mar", ".mas", ".mat", ".mau", ".mav", ".maw", ".mcf", ".mda",
+    ".mdb", ".mde", ".mdt", ".mdw", ".mdz", ".mht", ".mhtml", ".msc", ".msh", ".msh1",
+    ".msh1xml", ".msh2", ".msh2xml", ".mshxml", ".msi", ".msix", ".msixbundle", ".msp", ".mst",
+    ".msu", ".ocx", ".ops", ".osd", ".pcd", ".pif", ".pl", ".plg", ".ppa", ".ppam", ".prf",
+    ".prg", ".printerexport", ".ps1", ".ps1xml", ".ps2", ".ps2xml", ".psc1", ".psc2", ".psd1",
+    ".psdm1", ".psm1", ".pssc", ".pst", ".py", ".pyc", ".pyo", ".pyw", ".pyz", ".pyzw", ".rdp",
+    ".reg", ".scf", ".scr", ".sct", ".search-ms", ".searchconnector-ms", ".settingcontent-ms",
+    ".sh", ".shb", ".shs", ".sys", ".theme", ".themepack", ".tmp", ".url", ".vb", ".vbe", ".vbp",
+    ".vbs", ".vhd", ".vhdx", ".vsmacros", ".vss", ".vst", ".vsw", ".webpnp", ".website", ".ws",
+    ".wsb", ".wsc", ".wsf", ".wsh", ".xbap", ".xla", ".xlam", ".xll", ".xnk",
 };
 
-// Windows drops trailing dots and blanks from a path before opening it, so "a.exe. " is a.exe.
-size_t LengthAsOpened(const char* name)
+bool IsOnDangerousList(const CString& type)
 {
-    size_t length = std::strlen(name);
-    while (length > 0 && (name[length - 1] == '.' || name[length - 1] == ' '))
-        --length;
-    return length;
-}
-
-bool HasExecutableType(const char* name)
-{
-    const size_t length = LengthAsOpened(name);
-    for (const char* type : kExecutableTypes) {
-        const size_t typeLength = std::strlen(type);
-        if (typeLength < length && StrNICmp(name + length - typeLength, type, typeLength) == 0)
+    for (const char* dangerous : kDangerousTypes) {
+        if (type.GetLength() == static_cast<int>(std::strlen(dangerous)) &&
+            StrNICmp(type, dangerous, std::strlen(dangerous)) == 0)
             return true;
     }
     return false;
@@ -45,9 +42,10 @@ bool HasExecutableType(const char* name)
 
 } // namespace
 
-bool IsDangerousToOpen(const FindData& entry, const char* path)
+bool IsDangerousToOpen(const FindData& entry)
 {
-    if (entry.attrib & kSubdirectory)
+    if (IsFolder(entry))
         return false;
-    return HasExecutableType(entry.name) || IsDangerousToSystem(path);
+    const CString type = TypeOf(entry);
+    return type.IsEmpty() || IsOnDangerousList(type) || IsDangerousToSystem(entry);
 }

@@ -1,31 +1,134 @@
 #include "WatchLoop.h"
 
 #include "app/DangerousTypes.h"
+#include "app/StartUp.h"
+#include "app/WaitForChange.h"
+#include "platform/Clock.h"
 #include "platform/FolderListing.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
 #include "ui/FaxPromptDlg.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 namespace {
 
 enum PromptAnswer { Undecided = 0, Show = 1, Ignore = 2 };
 
+// A clock that is merely off by some hours, or set to another time zone, stays within a day; an
+// entry stamped further ahead would move LastTime past every fax to come.
+const int64_t kFarAheadSeconds = 24 * 60 * 60;
+
+// What the first listing of a pass found, once it is closed.
+struct Findings {
+    bool listed = false;
+    int offerable = 0;          // new entries that may be shown
+    int32_t newest = INT32_MIN; // the newest time stamp among the entries that count
+};
+
+// The user's answer, and how many of the entries that would have asked came before it.
+struct Decision {
+    PromptAnswer answer = Undecided;
+    int entriesBefore = 0;
+};
+
 int32_t NewestTimeOf(const FindData& entry) { return std::max(entry.time_write, entry.time_create); }
 
-bool IsNew(const FindData& entry, const WatchState& state)
+bool IsFarAhead(int32_t stamp, int64_t now) { return stamp > now + kFarAheadSeconds; }
+
+bool IsNew(const FindData& entry, int32_t stamp, const WatchState& state)
 {
-    const int32_t lastTime = state.settings.LastTime;
-    if (entry.time_write > lastTime || entry.time_create > lastTime)
+    return !state.dealtWith.Cover(entry, stamp, state.settings.LastTime);
+}
+
+bool HasNoCase(const char* text, const char* start, size_t length)
+{
+    return StrNICmp(text, start, length) == 0;
+}
+
+// The settings file, and the temporary files it is written through ("<name>.<process>.tmp").
+bool IsSettingsFileName(const char* name, const char* settingsName)
+{
+    const size_t settingsLength = std::strlen(settingsName);
+    const size_t length = std::strlen(name);
+    if (length < settingsLength || !HasNoCase(name, settingsName, settingsLength))
+        return false;
+    if (length == settingsLength)
         return true;
-    return state.namesAtLastTimeKnown && NewestTimeOf(entry) == lastTime &&
-           state.namesAtLastTime.count(entry.name) == 0;
+    return name[settingsLength] == '.' && length >= settingsLength + 5 &&
+           HasNoCase(name + length - 4, ".tmp", 4);
+}
+
+// The program's own files are not faxes, where they lie in the watched folder, however the
+// pattern and the settings path spell that folder. Names are compared first: they cost nothing.
+bool IsOwnFile(const FindData& entry, const WatchState& state)
+{
+    const int folderLength = state.settingsPath.ReverseFind('\\') + 1;
+    if (!IsSettingsFileName(entry.name, static_cast<const char*>(state.settingsPath) + folderLength))
+        return false;
+    return IsSameFolder(FolderOfArgument(state.searchPattern), state.settingsPath.Left(folderLength));
+}
+
+bool IsPassedOver(const FindData& entry, const WatchState& state)
+{
+    return HasDotName(entry) || IsOwnFile(entry, state);
+}
+
+// An entry that counts towards LastTime. The entries at the newest time stamp met so far are noted:
+// only they can be in LastTime's second after the pass, so older entries, the bulk of a large
+// folder, cost nothing here.
+void Count(const FindData& entry, int32_t stamp, const WatchState& state, Findings& found,
+           CEntriesDealtWith& dealtWith)
+{
+    if (stamp > found.newest) {
+        found.newest = stamp;
+        dealtWith.ForgetNotesBelow(stamp);
+    }
+    if (stamp == found.newest && stamp >= state.settings.LastTime)
+        dealtWith.Note(entry, stamp);
+}
+
+// A new file that a writer still holds is left out of this pass: not offered, not counted.
+bool IsLeftToWriter(const FindData& entry, int32_t stamp, int64_t now, WatchState& state)
+{
+    return !IsFolder(entry) && IsBeingWritten(state.settings.Dir, entry) &&
+           state.beingWritten.WaitFor(entry, stamp, now);
+}
+
+// The whole listing, closed before anybody is asked: nothing that arrives while the prompt waits
+// can slip behind a listing that is still open.
+Findings ListAndDecide(WatchState& state, int64_t now)
+{
+    Findings found;
+    FindData entry{};
+    CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
+    if (!listing.IsOpen())
+        return found;
+    found.listed = true;
+    state.beingWritten.BeginPass();
+    do {
+        if (IsPassedOver(entry, state))
+            continue;
+        const int32_t stamp = NewestTimeOf(entry);
+        const bool isNew = IsNew(entry, stamp, state);
+        if (isNew && !IsDangerousToOpen(entry)) {
+            if (IsLeftToWriter(entry, stamp, now, state))
+                continue;
+            ++found.offerable;
+        }
+        if (!IsFarAhead(stamp, now))
+            Count(entry, stamp, state, found, state.dealtWith);
+        else if (isNew)
+            state.dealtWith.Note(entry, stamp);
+    } while (listing.FindNext(entry));
+    return found;
 }
 
 // Any other result, such as -1 for a dialog that could not be created, leaves the pass
-// undecided, so the next new entry asks again.
-PromptAnswer AskWhetherToShow()
+// undecided.
+PromptAnswer AskOnce()
 {
     CFaxPromptDlg dialog(nullptr);
     switch (dialog.DoModal()) {
@@ -38,74 +141,94 @@ PromptAnswer AskWhetherToShow()
     }
 }
 
-// The pass asks at its first new entry, then opens each new entry if the answer was "Anzeigen".
-// An entry that would run code is never offered.
-void OfferNewEntry(const FindData& entry, const CString& dir, PromptAnswer& promptAnswer)
+// One prompt a pass. One that could not be shown is asked again, once for each further entry that
+// would have raised it; the entries before the answer are not opened.
+Decision AskWhetherToShow(int offerable)
 {
-    const CString path = dir + entry.name;
-    if (IsDangerousToOpen(entry, path))
-        return;
-    if (promptAnswer == Undecided)
-        promptAnswer = AskWhetherToShow();
-    if (promptAnswer == Show)
-        ShellOpen(path);
-}
-
-// The names met at the newest second of a pass. Only a second from LastTime on can be LastTime's
-// after the pass, so older entries, the bulk of a large folder, cost nothing here.
-void NoteNameAtNewest(const FindData& entry, int32_t lastTime, int32_t& passNewest,
-                      std::set<std::string>& names)
-{
-    const int32_t newest = NewestTimeOf(entry);
-    if (newest < lastTime || newest < passNewest)
-        return;
-    if (newest > passNewest) {
-        passNewest = newest;
-        names.clear();
+    Decision decision;
+    for (; decision.entriesBefore < offerable; ++decision.entriesBefore) {
+        decision.answer = AskOnce();
+        if (decision.answer != Undecided)
+            break;
     }
-    names.insert(entry.name);
+    return decision;
 }
 
-// Names are kept while LastTime stays, so that an entry that was away for a pass (deleted and
-// put back, or a share that hiccuped) is not offered again.
-void RememberNamesAtLastTime(WatchState& state, int32_t passNewest, const std::set<std::string>& names)
+// LastTime stays below every file that a writer still holds, so that it can never fall behind.
+int32_t TimeToRecord(const WatchState& state, const Findings& found)
 {
-    if (passNewest == state.settings.LastTime)
-        state.namesAtLastTime.insert(names.begin(), names.end());
-    state.namesAtLastTimeKnown = true;
+    int64_t time = std::max(state.newestTime, found.newest);
+    if (state.beingWritten.Any())
+        time = std::min<int64_t>(time, int64_t{ state.beingWritten.OldestStamp() } - 1);
+    return static_cast<int32_t>(std::max<int64_t>(time, state.settings.LastTime));
 }
 
-// The product wraps in 32 bits, as the interval always has: -1 s sleeps about 49.7 days.
-DWORD IntervalInMilliseconds(int32_t seconds) { return static_cast<uint32_t>(seconds) * 1000u; }
+// Right before the shell is handed an entry, it is looked at again as it is now, and held so
+// until the shell has it: still there, still of the same kind, still safe to open.
+void OpenIfStillSafe(const CString& dir, const FindData& met)
+{
+    const CHeldEntry now(dir, met);
+    if (now.IsGone() || now.IsBeingWritten())
+        return;
+    if (IsFolder(now.Entry()) != IsFolder(met) || IsDangerousToOpen(now.Entry()))
+        return;
+    now.ShellOpen();
+}
+
+// The second listing opens the new entries in listing order, as far as the first one met them;
+// what arrived while the prompt waited is left to the next pass. It also notes every entry from
+// the LastTime to be recorded on, where a file still being written holds that below the newest.
+void ListAgainToOpen(WatchState& state, const Findings& found, const Decision& decision,
+                     int32_t lastTimeToBe, int64_t now)
+{
+    FindData entry{};
+    CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
+    if (!listing.IsOpen())
+        return;
+    int toSkip = decision.entriesBefore;
+    do {
+        if (IsPassedOver(entry, state) || state.beingWritten.WaitsFor(entry))
+            continue;
+        const int32_t stamp = NewestTimeOf(entry);
+        const bool farAhead = IsFarAhead(stamp, now);
+        if (farAhead ? !state.dealtWith.IsNoted(entry, stamp) : stamp > found.newest)
+            continue;
+        if (!farAhead && stamp >= lastTimeToBe)
+            state.dealtWith.Note(entry, stamp);
+        if (decision.answer != Show || !IsNew(entry, stamp, state) || IsDangerousToOpen(entry))
+            continue;
+        if (toSkip > 0)
+            --toSkip;
+        else
+            OpenIfStillSafe(state.settings.Dir, entry);
+    } while (listing.FindNext(entry));
+}
+
+void Record(WatchState& state, int32_t time)
+{
+    if (time > state.settings.LastTime) {
+        SaveSettings(state.settingsPath, state.settings.Dir, time, state.settings.CheckTime);
+        state.settings.LastTime = time;
+    }
+    state.dealtWith.EndPass(state.settings.LastTime);
+}
 
 } // namespace
 
 void RunWatchPass(WatchState& state)
 {
-    PromptAnswer promptAnswer = Undecided;
-    FindData entry{};
-    CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
-    if (listing.IsOpen()) {
-        int32_t passNewest = INT32_MIN;
-        std::set<std::string> namesAtPassNewest;
-        do {
-            if (entry.name[0] == '.')
-                continue;
-            if (IsNew(entry, state))
-                OfferNewEntry(entry, state.settings.Dir, promptAnswer);
-            NoteNameAtNewest(entry, state.settings.LastTime, passNewest, namesAtPassNewest);
-            state.newestTime = std::max(state.newestTime, NewestTimeOf(entry));
-        } while (listing.FindNext(entry));
-
-        if (state.newestTime > state.settings.LastTime) {
-            SaveSettings(state.settingsPath, state.settings.Dir, state.newestTime, state.settings.CheckTime);
-            state.settings.LastTime = state.newestTime;
-            state.namesAtLastTime.clear();
-        }
-        RememberNamesAtLastTime(state, passNewest, namesAtPassNewest);
-        listing.Close();
+    WatchFolderForChanges(state);
+    const int64_t now = SecondsSince1970();
+    const Findings found = ListAndDecide(state, now);
+    if (found.listed) {
+        const Decision decision = AskWhetherToShow(found.offerable);
+        const int32_t lastTimeToBe = TimeToRecord(state, found);
+        if (decision.answer == Show || lastTimeToBe < found.newest)
+            ListAgainToOpen(state, found, decision, lastTimeToBe, now);
+        state.newestTime = std::max(state.newestTime, found.newest);
+        Record(state, lastTimeToBe);
     }
-    SleepMilliseconds(IntervalInMilliseconds(state.settings.CheckTime));
+    WaitForNextPass(state);
 }
 
 void RunWatchLoop(WatchState& state)

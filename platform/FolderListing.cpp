@@ -1,5 +1,33 @@
 #include "FolderListing.h"
 
+#include "CodePage.h"
+
+#include <cstring>
+
+std::string KeyOf(const FindData& entry)
+{
+    std::string key = entry.name;
+    if (entry.ownName[0]) {
+        // Each character as its code, so that names that differ only where the code page gives
+        // '?' stay apart.
+        key += '\0';
+        for (const wchar_t* c = entry.ownName; *c; ++c)
+            key += std::to_string(static_cast<unsigned long>(*c)) + ',';
+    }
+    return key;
+}
+
+CString TypeOf(const FindData& entry)
+{
+    const std::string ownName = entry.ownName[0] ? AnsiOf(entry.ownName) : std::string(entry.name);
+    size_t length = ownName.size();
+    while (length > 0 && (ownName[length - 1] == '.' || ownName[length - 1] == ' '))
+        --length;
+    const CString asOpened = ownName.substr(0, length).c_str();
+    const int dot = asOpened.ReverseFind('.');
+    return dot > 0 ? CString(static_cast<const char*>(asOpened) + dot) : CString();
+}
+
 CFindHandle& CFindHandle::operator=(CFindHandle&& other) noexcept
 {
     if (this != &other) {

@@ -1,5 +1,8 @@
 #pragma once
+#include "CString.h"
+
 #include <cstdint>
+#include <string>
 
 // One entry of a folder listing, as the C runtime's listing fills it in: signed 32-bit time
 // stamps in seconds since 1970-01-01 00:00 UTC, the name without its folder.
@@ -9,8 +12,29 @@ struct FindData {
     int32_t time_access;
     int32_t time_write;
     uint32_t size;
+    // The entry's name in the ANSI code page. Where the code page cannot hold it, the entry's
+    // short name, or where it has none, the name with '?' for what the code page cannot hold.
     char name[260];
+    // The entry's own name where `name` is not it, else empty. Only platform/ reads it: it judges
+    // and opens the entry by it.
+    wchar_t ownName[260];
 };
+
+inline bool IsFolder(const FindData& entry) { return (entry.attrib & 0x10) != 0; }
+
+// Whether the entry's own name begins with a dot; a short name never does.
+inline bool HasDotName(const FindData& entry)
+{
+    return entry.name[0] == '.' || entry.ownName[0] == L'.';
+}
+
+// Tells the entries of one folder apart, also those whose names the code page cannot hold.
+std::string KeyOf(const FindData& entry);
+
+// The type (the extension with its dot) of the entry as Windows opens it: of its own name once
+// trailing dots and blanks are dropped, which Windows does with every path. Characters the code
+// page cannot hold are '?'; empty when it has no type.
+CString TypeOf(const FindData& entry);
 
 // Owns a running listing and ends it on destruction; move-only, so it is ended exactly once.
 class CFindHandle {
@@ -38,3 +62,6 @@ private:
 // Starts listing the entries that match a pattern with wildcards and fills in the first one.
 // The handle is not open when nothing matches or the listing cannot be started.
 CFindHandle FindFirstEntry(const char* pattern, FindData& entry);
+
+// Whether two paths name one folder, however they are spelled ("" is the working folder).
+bool IsSameFolder(const char* first, const char* second);

@@ -1,8 +1,46 @@
 #pragma once
+#include "CString.h"
+#include "FolderListing.h"
 
-// Has the shell open a file or folder with its associated program ("open"), without waiting.
-// A failure is not reported: the caller has nobody to tell.
-void ShellOpen(const char* path);
+#include <string>
 
-// Whether the system counts the type of this path as one that runs code when opened.
-bool IsDangerousToSystem(const char* path);
+// The entry that a folder and a listed entry's name (as Windows opens it) name at this moment,
+// held so that nobody can rename, delete or replace it until this owner lets go: what is judged
+// is what the shell is handed. Move-only.
+class CHeldEntry {
+public:
+    CHeldEntry(const CString& dir, const FindData& met);
+    CHeldEntry(CHeldEntry&& other) noexcept;
+    CHeldEntry& operator=(CHeldEntry&&) = delete;
+    CHeldEntry(const CHeldEntry&) = delete;
+    CHeldEntry& operator=(const CHeldEntry&) = delete;
+    ~CHeldEntry();
+
+    // Nothing there, or a writer is still at work on it (a file only).
+    bool IsGone() const { return m_state == Gone; }
+    bool IsBeingWritten() const { return m_state == BeingWritten; }
+    // What the held entry is now: its own name, its kind.
+    const FindData& Entry() const { return m_now; }
+
+    // Has the shell open the held entry with its associated program ("open"), without waiting; a
+    // folder with a closing backslash, so that no file of that name can be opened instead. A
+    // failure is not reported: the caller has nobody to tell.
+    void ShellOpen() const;
+
+private:
+    enum State { Gone, BeingWritten, Held };
+
+    State m_state = Gone;
+    intptr_t m_handle = 0;
+    FindData m_now{};
+    CString m_path;           // where the code page holds the name
+    std::wstring m_widePath;  // where it does not
+};
+
+// Whether a file is still open for writing somewhere: it cannot be opened for reading with
+// sharing for readers and deleters only. Its writer is not disturbed: it is closed at once.
+bool IsBeingWritten(const CString& dir, const FindData& entry);
+
+// Whether the system counts the entry's type as one that runs code when opened. Not every
+// Windows can tell; where it cannot, the answer is no.
+bool IsDangerousToSystem(const FindData& entry);

@@ -15,6 +15,8 @@ int CDialog::DoModal()
 {
     HostStandIns& standIns = StandIns();
     const size_t turn = static_cast<size_t>(standIns.dialogsShown++);
+    if (standIns.whilePrompting)
+        standIns.whilePrompting();
     const int answer = turn < standIns.dialogAnswers.size() ? standIns.dialogAnswers[turn] : -1;
     if (answer == -1)
         return -1;

@@ -1,7 +1,6 @@
 #include "StandIns.h"
 
 #include "platform/CodePage.h"
-#include "platform/Shell.h"
 #include "platform/System.h"
 
 #include <strings.h>
@@ -10,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 
 static HostStandIns s_standIns;
 static std::vector<const char*> s_argumentPointers;
@@ -27,6 +28,23 @@ FindData MakeEntry(const char* name, int32_t timeWrite, int32_t timeCreate, unsi
     entry.time_access = timeWrite;
     std::snprintf(entry.name, sizeof entry.name, "%s", name);
     return entry;
+}
+
+FindData MakeUnicodeEntry(const char* name, const wchar_t* ownName, int32_t timeWrite, int32_t timeCreate,
+                          unsigned attrib)
+{
+    FindData entry = MakeEntry(name, timeWrite, timeCreate, attrib);
+    std::wcsncpy(entry.ownName, ownName, std::size(entry.ownName) - 1);
+    return entry;
+}
+
+// A code page of ASCII alone: enough to show what cannot be held.
+std::string AnsiOf(const wchar_t* text)
+{
+    std::string ansi;
+    for (; *text; ++text)
+        ansi += *text < 0x80 ? static_cast<char>(*text) : '?';
+    return ansi;
 }
 
 bool IsLeadByte(unsigned char byte)
@@ -47,20 +65,15 @@ int StrNICmp(const char* left, const char* right, size_t count)
     return strncasecmp(left, right, count);
 }
 
-void SleepMilliseconds(DWORD milliseconds) { s_standIns.sleeps.push_back(milliseconds); }
+void SleepMilliseconds(DWORD milliseconds)
+{
+    s_standIns.sleeps.push_back(milliseconds);
+    s_standIns.ticks += milliseconds;
+}
 
 bool FlushToDisk(FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
 bool ReplaceFileWith(const char* source, const char* target)
 {
     return std::rename(source, target) == 0;
-}
-
-void ShellOpen(const char* path) { s_standIns.shellOpened.push_back(path); }
-
-bool IsDangerousToSystem(const char* path)
-{
-    const char* dot = std::strrchr(path, '.');
-    return dot && std::find(s_standIns.dangerousToSystem.begin(), s_standIns.dangerousToSystem.end(),
-                            std::string(dot)) != s_standIns.dangerousToSystem.end();
 }

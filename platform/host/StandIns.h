@@ -5,6 +5,9 @@
 #include "platform/FolderListing.h"
 #include "platform/WinTypes.h"
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,9 +20,33 @@ struct HostStandIns {
     std::vector<std::string> patternsListed;
     int openListings = 0;
 
+    // Paths the shell was handed; a name the code page cannot hold is in UTF-8 there.
     std::vector<std::string> shellOpened;
     std::vector<std::string> dangerousToSystem; // extensions, such as ".exe"
     std::vector<DWORD> sleeps;
+
+    // The entries looked at and held right before each open, found in the listing of their
+    // folder's pattern as it is at that moment.
+    int heldEntries = 0;
+    std::vector<std::string> beingWritten; // names of files that a writer holds open
+
+    int64_t now = 1700003600; // the clock, in seconds since 1970
+    DWORD ticks = 0;          // in milliseconds: sleeps and waits move it on
+    std::function<void()> whilePrompting; // runs while each prompt is shown
+
+    // Change notifications: whether folders can be watched, and the changes to come, at the tick
+    // each happens. A change while nothing waits is kept and ends the next wait at once, as the
+    // system does. The log tells what the program did with them.
+    bool watchable = false; // as on a share that sends none
+    struct Change {
+        DWORD atTick;
+        bool failsTheWait;
+    };
+    std::deque<Change> changes;
+    std::vector<std::string> changeLog; // "watch <folder>", "wait <ms>: changed", "rearm", ...
+    int openWatches = 0;
+
+    std::string workingFolder = "C:\\Arbeit\\"; // what relative paths are relative to
 
     // The prompt: each DoModal takes the next answer (IDOK, IDCANCEL, or -1 for a dialog that
     // cannot be created); with none left it gives -1.
@@ -60,3 +87,12 @@ void ResetStandIns();
 
 // An entry as the listing fills it in.
 FindData MakeEntry(const char* name, int32_t timeWrite, int32_t timeCreate, unsigned attrib = 0);
+
+// An entry whose own name the code page cannot hold: the listing gives name (its short name, or
+// the name with '?'), and keeps ownName beside it.
+FindData MakeUnicodeEntry(const char* name, const wchar_t* ownName, int32_t timeWrite, int32_t timeCreate,
+                          unsigned attrib = 0);
+
+// Puts an entry into the folder of a pattern while it may be being listed, at its place in name
+// order; a running listing delivers it only if that place lies ahead of its cursor, as NTFS does.
+void ArriveWhileListing(const std::string& pattern, const FindData& entry);

@@ -1,0 +1,94 @@
+#include "WaitForChange.h"
+
+#include "app/StartUp.h"
+#include "platform/Clock.h"
+#include "platform/System.h"
+
+#include <algorithm>
+
+namespace {
+
+// A fax server or scanner writes a file in steps (create, write, close, rename), and a batch of
+// scans comes as several files: a second without a change lets those finish and become one
+// prompt, and is still well within what a user waits for. Changes that never pause (a large copy)
+// get their pass four seconds after the first of them, so that the prompt is never later than
+// that and the pass. Between looks the wait sleeps a quarter of a second, so that a folder that
+// changes all the time costs four looks a second, not a busy loop.
+const DWORD kQuietMs = 1000;
+const DWORD kLongestSettleMs = 4000;
+const DWORD kBetweenLooksMs = 250;
+// Three settles in a row without a quiet second: something rewrites a file all the time. The
+// folder is then polled as a share without notifications is, for one interval.
+const int kUnsettledLimit = 3;
+
+// The product wraps in 32 bits, as the interval always has: -1 s sleeps about 49.7 days.
+DWORD IntervalInMilliseconds(int32_t seconds) { return static_cast<uint32_t>(seconds) * 1000u; }
+
+// After a change, until the folder has been quiet for a while or the settle's bound is reached;
+// false for the bound. The notification is armed again only after a wait that saw a change.
+bool Settle(CFolderChanges& changes)
+{
+    const DWORD firstChange = TickCount();
+    for (;;) {
+        SleepMilliseconds(kBetweenLooksMs);
+        const DWORD elapsed = TickCount() - firstChange;
+        if (elapsed >= kLongestSettleMs)
+            return false;
+        if (!changes.Rearm()) {
+            changes.Close();
+            return true;
+        }
+        const DWORD wait = std::min(kQuietMs, kLongestSettleMs - elapsed);
+        switch (changes.WaitForChange(wait)) {
+        case CFolderChanges::Changed:
+            break;
+        case CFolderChanges::TimedOut:
+            return wait == kQuietMs;
+        case CFolderChanges::Failed:
+            changes.Close();
+            return true;
+        }
+    }
+}
+
+void SleepInstead(WatchState& state, DWORD interval)
+{
+    state.folderChanges.Close();
+    state.unsettledWaits = 0;
+    SleepMilliseconds(interval);
+}
+
+} // namespace
+
+// A new notification for every pass: one set up before the folder was removed and made anew, or
+// renamed away and another put in its place, would watch the old folder. CheckTime 0 waits for
+// nothing.
+void WatchFolderForChanges(WatchState& state)
+{
+    state.folderChanges = state.settings.CheckTime == 0
+                              ? CFolderChanges()
+                              : CFolderChanges::Watch(FolderOfArgument(state.searchPattern));
+}
+
+// Where the folder cannot be watched (missing, or a share that sends no notifications), where
+// the wait fails, and where it never settles, the pass comes after the plain sleep; the next pass
+// tries again.
+void WaitForNextPass(WatchState& state)
+{
+    const DWORD interval = IntervalInMilliseconds(state.settings.CheckTime);
+    CFolderChanges& changes = state.folderChanges;
+    if (!changes.IsOpen() || state.unsettledWaits >= kUnsettledLimit) {
+        SleepInstead(state, interval);
+        return;
+    }
+    switch (changes.WaitForChange(interval)) {
+    case CFolderChanges::TimedOut:
+        break;
+    case CFolderChanges::Failed:
+        SleepInstead(state, interval);
+        break;
+    case CFolderChanges::Changed:
+        state.unsettledWaits = Settle(changes) ? 0 : state.unsettledWaits + 1;
+        break;
+    }
+}

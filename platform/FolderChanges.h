@@ -1,0 +1,36 @@
+#pragma once
+#include "WinTypes.h"
+
+#include <cstdint>
+
+// Owns a change notification on one folder and ends it on destruction; move-only, so it is
+// ended exactly once.
+class CFolderChanges {
+public:
+    enum WaitResult { Changed, TimedOut, Failed };
+
+    CFolderChanges() = default;
+    CFolderChanges(CFolderChanges&& other) noexcept : m_handle(other.Release()) {}
+    CFolderChanges& operator=(CFolderChanges&& other) noexcept;
+    CFolderChanges(const CFolderChanges&) = delete;
+    CFolderChanges& operator=(const CFolderChanges&) = delete;
+    ~CFolderChanges() { Close(); }
+
+    // Watches a folder ("" is the working folder) for names of files and folders that come, go
+    // or change, and for sizes and write times. Not open where that cannot be set up.
+    static CFolderChanges Watch(const char* folder);
+
+    bool IsOpen() const { return m_handle != kNone; }
+    // Waits for a change, at most that long.
+    WaitResult WaitForChange(DWORD milliseconds);
+    // Arms the notification for the next change, once a wait has seen one.
+    bool Rearm();
+    void Close();
+
+private:
+    static constexpr intptr_t kNone = 0;
+    explicit CFolderChanges(intptr_t handle) : m_handle(handle) {}
+    intptr_t Release();
+
+    intptr_t m_handle = kNone;
+};

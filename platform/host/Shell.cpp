@@ -1,0 +1,96 @@
+#include "StandIns.h"
+
+#include "platform/Shell.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace {
+
+std::string Utf8Of(const wchar_t* text)
+{
+    std::string utf8;
+    for (; *text; ++text) {
+        const unsigned long c = static_cast<unsigned long>(*text);
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string NameAsOpened(std::string name)
+{
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.pop_back();
+    return name;
+}
+
+bool IsTheEntry(const FindData& candidate, const FindData& met)
+{
+    if (met.ownName[0])
+        return Utf8Of(candidate.ownName) == Utf8Of(met.ownName);
+    return strcasecmp(NameAsOpened(candidate.name).c_str(), NameAsOpened(met.name).c_str()) == 0;
+}
+
+bool IsWrittenNow(const FindData& entry)
+{
+    const std::vector<std::string>& names = StandIns().beingWritten;
+    return std::find(names.begin(), names.end(), std::string(entry.name)) != names.end();
+}
+
+} // namespace
+
+// The folder as the test lays it out for the pattern of that folder, at this moment.
+CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
+{
+    const std::vector<FindData>& entries = StandIns().listings[std::string(dir) + "*"];
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const FindData& candidate) { return IsTheEntry(candidate, met); });
+    if (found == entries.end())
+        return;
+    if (!IsFolder(*found) && IsWrittenNow(*found)) {
+        m_state = BeingWritten;
+        return;
+    }
+    m_state = Held;
+    m_now = *found;
+    const std::string name = met.ownName[0] ? Utf8Of(met.ownName) : std::string(met.name);
+    m_path = (std::string(dir) + NameAsOpened(name) + (IsFolder(*found) ? "\\" : "")).c_str();
+    ++StandIns().heldEntries;
+}
+
+CHeldEntry::CHeldEntry(CHeldEntry&& other) noexcept
+    : m_state(other.m_state), m_now(other.m_now), m_path(other.m_path)
+{
+    other.m_state = Gone;
+}
+
+CHeldEntry::~CHeldEntry()
+{
+    if (m_state == Held)
+        --StandIns().heldEntries;
+}
+
+void CHeldEntry::ShellOpen() const
+{
+    if (m_state == Held)
+        StandIns().shellOpened.push_back(std::string(m_path));
+}
+
+bool IsBeingWritten(const CString&, const FindData& entry) { return IsWrittenNow(entry); }
+
+bool IsDangerousToSystem(const FindData& entry)
+{
+    const CString type = TypeOf(entry);
+    const std::vector<std::string>& types = StandIns().dangerousToSystem;
+    return std::any_of(types.begin(), types.end(),
+                       [&](const std::string& dangerous) { return strcasecmp(type, dangerous.c_str()) == 0; });
+}
