@@ -13,10 +13,11 @@ struct FindData {
     int32_t time_write;
     uint32_t size;
     // The entry's name in the ANSI code page. Where the code page cannot hold it, the entry's
-    // short name, or where it has none, the name with '?' for what the code page cannot hold.
+    // short name, which opens it too, or where it has none, the name with '?' for what the code
+    // page cannot hold (no name holds a '?').
     char name[260];
-    // The entry's own name where `name` is not it, else empty. Only platform/ reads it: it judges
-    // and opens the entry by it.
+    // The entry's own name where `name` is not it, else empty. Only platform/ reads it: the entry
+    // is judged by it, and opened by it where `name` holds a '?'.
     wchar_t ownName[260];
 };
 

@@ -3,6 +3,7 @@
 #include "platform/Shell.h"
 
 #include <algorithm>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -33,9 +34,12 @@ std::string NameAsOpened(std::string name)
     return name;
 }
 
+// A name with '?' cannot be opened by (no name holds one): the entry's own name opens it then.
+bool OpensByOwnName(const FindData& entry) { return entry.ownName[0] && std::strchr(entry.name, '?'); }
+
 bool IsTheEntry(const FindData& candidate, const FindData& met)
 {
-    if (met.ownName[0])
+    if (OpensByOwnName(met))
         return Utf8Of(candidate.ownName) == Utf8Of(met.ownName);
     return strcasecmp(NameAsOpened(candidate.name).c_str(), NameAsOpened(met.name).c_str()) == 0;
 }
@@ -62,7 +66,7 @@ CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
     }
     m_state = Held;
     m_now = *found;
-    const std::string name = met.ownName[0] ? Utf8Of(met.ownName) : std::string(met.name);
+    const std::string name = OpensByOwnName(met) ? Utf8Of(met.ownName) : std::string(met.name);
     m_path = (std::string(dir) + NameAsOpened(name) + (IsFolder(*found) ? "\\" : "")).c_str();
     ++StandIns().heldEntries;
 }
