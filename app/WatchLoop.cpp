@@ -57,7 +57,7 @@ bool IsSettingsFileName(const char* name, const char* settingsName)
         return false;
     if (length == settingsLength)
         return true;
-    return name[settingsLength] == '.' && length >= settingsLength + 5 &&
+    return name[settingsLength] == '.' && length >= settingsLength + 4 &&
            HasNoCase(name + length - 4, ".tmp", 4);
 }
 
@@ -168,11 +168,8 @@ int32_t TimeToRecord(const WatchState& state, const Findings& found)
 void OpenIfStillSafe(const CString& dir, const FindData& met)
 {
     const CHeldEntry now(dir, met);
-    if (now.IsGone() || now.IsBeingWritten())
-        return;
-    if (IsFolder(now.Entry()) != IsFolder(met) || IsDangerousToOpen(now.Entry()))
-        return;
-    now.ShellOpen();
+    if (now.IsHeld() && IsFolder(now.Entry()) == IsFolder(met) && !IsDangerousToOpen(now.Entry()))
+        now.ShellOpen();
 }
 
 // The second listing opens the new entries in listing order, as far as the first one met them;

@@ -16,9 +16,8 @@ public:
     CHeldEntry& operator=(const CHeldEntry&) = delete;
     ~CHeldEntry();
 
-    // Nothing there, or a writer is still at work on it (a file only).
-    bool IsGone() const { return m_state == Gone; }
-    bool IsBeingWritten() const { return m_state == BeingWritten; }
+    // False where nothing is there, or a writer is still at work on it (a file only).
+    bool IsHeld() const { return m_state == Held; }
     // What the held entry is now: its own name, its kind.
     const FindData& Entry() const { return m_now; }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-// Each listing walks the entries that the tests laid out for its pattern.
+// Each listing walks the entries that the tests laid out for its pattern, as they were when it
+// started: a real listing reads ahead, so what it delivers may no longer be there.
 namespace {
 struct Listing {
-    std::vector<FindData>* entries;
+    std::string pattern;
+    std::vector<FindData> entries;
     size_t next;
 };
 std::map<intptr_t, Listing> s_listings;
@@ -43,7 +45,7 @@ CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
         return CFindHandle();
     entry = found->second.front();
     const intptr_t handle = s_nextHandle++;
-    s_listings[handle] = { &found->second, 1 };
+    s_listings[handle] = { pattern, found->second, 1 };
     ++standIns.openListings;
     return CFindHandle(handle);
 }
@@ -51,9 +53,9 @@ CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
 bool CFindHandle::FindNext(FindData& entry)
 {
     Listing& listing = s_listings.at(m_handle);
-    if (listing.next >= listing.entries->size())
+    if (listing.next >= listing.entries.size())
         return false;
-    entry = (*listing.entries)[listing.next++];
+    entry = listing.entries[listing.next++];
     return true;
 }
 
@@ -65,18 +67,24 @@ void CFindHandle::Close()
     --StandIns().openListings;
 }
 
-void ArriveWhileListing(const std::string& pattern, const FindData& entry)
+// Where an entry goes in name order, after "." and "..".
+size_t PlaceInNameOrder(const std::vector<FindData>& entries, const FindData& entry)
 {
-    std::vector<FindData>& entries = StandIns().listings[pattern];
     const std::string name = UpperCase(entry.name);
     const auto place = std::find_if(entries.begin(), entries.end(), [&](const FindData& other) {
         return other.name[0] != '.' && UpperCase(other.name) > name;
     });
-    const size_t at = static_cast<size_t>(place - entries.begin());
-    entries.insert(place, entry);
+    return static_cast<size_t>(place - entries.begin());
+}
+
+void ArriveWhileListing(const std::string& pattern, const FindData& entry)
+{
+    std::vector<FindData>& entries = StandIns().listings[pattern];
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(PlaceInNameOrder(entries, entry)), entry);
     for (auto& [handle, listing] : s_listings) {
-        if (listing.entries == &entries && at < listing.next)
-            ++listing.next;
+        const size_t at = PlaceInNameOrder(listing.entries, entry);
+        if (listing.pattern == pattern && at >= listing.next)
+            listing.entries.insert(listing.entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
 }
 

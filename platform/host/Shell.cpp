@@ -41,7 +41,7 @@ bool IsTheEntry(const FindData& candidate, const FindData& met)
 {
     if (OpensByOwnName(met))
         return Utf8Of(candidate.ownName) == Utf8Of(met.ownName);
-    return strcasecmp(NameAsOpened(candidate.name).c_str(), NameAsOpened(met.name).c_str()) == 0;
+    return strcasecmp(candidate.name, NameAsOpened(met.name).c_str()) == 0;
 }
 
 bool IsWrittenNow(const FindData& entry)
@@ -85,8 +85,11 @@ CHeldEntry::~CHeldEntry()
 
 void CHeldEntry::ShellOpen() const
 {
-    if (m_state == Held)
-        StandIns().shellOpened.push_back(std::string(m_path));
+    if (m_state != Held)
+        return;
+    StandIns().shellOpened.push_back(std::string(m_path));
+    if (StandIns().whileOpening)
+        StandIns().whileOpening();
 }
 
 bool IsBeingWritten(const CString&, const FindData& entry) { return IsWrittenNow(entry); }

@@ -33,6 +33,7 @@ struct HostStandIns {
     int64_t now = 1700003600; // the clock, in seconds since 1970
     DWORD ticks = 0;          // in milliseconds: sleeps and waits move it on
     std::function<void()> whilePrompting; // runs while each prompt is shown
+    std::function<void()> whileOpening;   // runs while the shell opens each entry
 
     // Change notifications: whether folders can be watched, and the changes to come, at the tick
     // each happens. A change while nothing waits is kept and ends the next wait at once, as the

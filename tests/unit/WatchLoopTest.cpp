@@ -1,59 +1,6 @@
-#include "app/WatchLoop.h"
-#include "platform/host/StandIns.h"
-#include "TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "WatchPassFixture.h"
 
 namespace {
-
-using Paths = std::vector<std::string>;
-
-const int32_t T = 1700000000;
-
-std::string SettingsBytes(const char* dir, int32_t lastTime, int32_t checkTime)
-{
-    return "<?xml version=\"1.0\"?>\n"
-           " <Velkaron>\n"
-           " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
-           "  <Dir>" + std::string(dir) + "</Dir>\n"
-           "  <LastTime>" + std::to_string(lastTime) + "</LastTime>\n"
-           "  <CheckTime>" + std::to_string(checkTime) + "</CheckTime>\n"
-           " </Velkaron>\n";
-}
-
-class WatchPass : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetStandIns();
-        m_state.settings.Dir = "C:\\Faxe\\";
-        m_state.searchPattern = "C:\\Faxe\\*";
-        m_state.settingsPath = m_settingsPath.c_str();
-    }
-    void TearDown() override { ResetStandIns(); }
-
-    // The folder as the next passes list it: "." and ".." first, as listings give them.
-    void Lay(std::vector<FindData> entries)
-    {
-        entries.insert(entries.begin(), { MakeEntry(".", T - 9000, T - 9000), MakeEntry("..", T - 9000, T - 9000) });
-        StandIns().listings[std::string(m_state.searchPattern)] = std::move(entries);
-    }
-
-    void Answer(std::vector<int> answers) { StandIns().dialogAnswers = std::move(answers); }
-
-    void Pass() { RunWatchPass(m_state); }
-
-    const Paths& Opened() const { return StandIns().shellOpened; }
-    int Prompts() const { return StandIns().dialogsShown; }
-    std::string Settings() const { return ReadBytes(m_settingsPath); }
-
-    TempFolder m_folder;
-    const std::string m_settingsPath = m_folder.Path("Velkaron.vlk");
-    WatchState m_state;
-};
 
 TEST_F(WatchPass, FirstPassAfterFolderModeStartOffersEverythingAndRecordsTheNewest)
 {
@@ -111,11 +58,11 @@ TEST_F(WatchPass, WhichEntriesAreNew)
         MakeEntry("kopiert.tif", T - 86400, T + 5),   // old write time, new creation time
         MakeEntry("geaendert.tif", T + 7, T - 86400), // new write time, old creation time
         MakeEntry(".notes", T + 500, T + 500),        // dot names are passed over entirely
-        MakeEntry("Unterordner", T + 2, T + 2, 0x10), // a folder is new like a file
+        MakeEntry("Unterordner", T + 2, T + 2, kFolder), // a folder is new like a file
     });
     Answer({ IDOK });
     Pass();
-    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\kopiert.tif", "C:\\Faxe\\geaendert.tif", "C:\\Faxe\\Unterordner" }));
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\kopiert.tif", "C:\\Faxe\\geaendert.tif", "C:\\Faxe\\Unterordner\\" }));
     EXPECT_EQ(m_state.settings.LastTime, T + 7);
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 7, 30));
 }
@@ -172,10 +119,10 @@ TEST_F(WatchPass, DirWithoutClosingBackslashListsItsNeighboursAndRunsNamesTogeth
 {
     m_state.settings.Dir = "C:\\Faxe";
     m_state.searchPattern = "C:\\Faxe*";
-    Lay({ MakeEntry("Faxe", T, T, 0x10), MakeEntry("Faxe2.tif", T, T) });
+    Lay({ MakeEntry("Faxe", T, T, kFolder), MakeEntry("Faxe2.tif", T, T) });
     Answer({ IDOK });
     Pass();
-    EXPECT_EQ(Opened(), (Paths{ "C:\\FaxeFaxe", "C:\\FaxeFaxe2.tif" }));
+    EXPECT_EQ(Opened(), (Paths{ "C:\\FaxeFaxe\\", "C:\\FaxeFaxe2.tif" }));
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe", T, 30));
 }
 
@@ -190,7 +137,7 @@ TEST_F(WatchPass, SettingsFileThatCannotBeWrittenStillAdvancesInMemory)
     EXPECT_EQ(m_state.settings.LastTime, T);
 }
 
-TEST_F(WatchPass, ProgramsAndScriptsAreNeverOpenedButCountAsMet)
+TEST_F(WatchPass, ProgramsScriptsAndFilesWithoutTypeAreNeverOpenedButCountAsMet)
 {
     StandIns().dangerousToSystem = { ".xyz" };
     Lay({
@@ -199,20 +146,26 @@ TEST_F(WatchPass, ProgramsAndScriptsAreNeverOpenedButCountAsMet)
         MakeEntry("Start.BAT", T, T),
         MakeEntry("link.lnk", T, T),
         MakeEntry("skript.js", T, T),
-        MakeEntry("tarnung.exe. .", T, T),   // Windows opens this as tarnung.exe
-        MakeEntry("bekannt.xyz", T, T),      // a type the system knows to be dangerous
-        MakeEntry("Scans.exe", T, T, 0x10),  // a folder, whatever its name
-        MakeEntry("exe", T, T),
+        MakeEntry("tarnung.exe. .", T, T),       // Windows opens this as tarnung.exe
+        MakeEntry("bekannt.xyz", T, T),          // a type the system knows to be dangerous
+        MakeEntry("Paket.AppInstaller", T, T),   // installers, disk images, add-ins ...
+        MakeEntry("abbild.iso", T, T),
+        MakeEntry("Makro.xlam", T, T),
+        MakeEntry("Verbindung.rdp", T, T),
+        MakeEntry("skript.sh", T, T),
+        MakeEntry("Rechnung", T, T),             // no type: the shell would look for Rechnung.exe
+        MakeEntry("ohne.", T, T),                // no type once Windows drops the dot
+        MakeEntry("Scans.exe", T, T, kFolder),   // a folder, whatever its name
     });
     Answer({ IDOK });
     Pass();
-    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\Scans.exe", "C:\\Faxe\\exe" }));
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\Scans.exe\\" }));
     EXPECT_EQ(m_state.settings.LastTime, T + 9);
 }
 
 TEST_F(WatchPass, OnlyDangerousEntriesRaiseNoPrompt)
 {
-    Lay({ MakeEntry("virus.scr", T, T), MakeEntry("setup.msi", T, T) });
+    Lay({ MakeEntry("virus.scr", T, T), MakeEntry("setup.msi", T, T), MakeEntry("Rechnung", T, T) });
     Pass();
     EXPECT_EQ(Prompts(), 0);
     EXPECT_TRUE(Opened().empty());
@@ -243,6 +196,21 @@ TEST_F(WatchPass, AfterStartEntriesAtTheRecordedSecondAreNotOfferedAgain)
     Lay({ MakeEntry("fax0001.tif", T, T), MakeEntry("fax0002.tif", T, T), MakeEntry("fax0003.tif", T, T) });
     Pass();
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0003.tif" }));
+}
+
+// A name dealt with at an older second says nothing about an entry of that name in LastTime's
+// second: a fax written anew under an old name is offered.
+TEST_F(WatchPass, NameMetAtAnOlderSecondIsOfferedAgainInTheRecordedOne)
+{
+    Lay({ MakeEntry("fax.tif", T, T) });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    Lay({ MakeEntry("fax.tif", T, T), MakeEntry("anderes.tif", T + 5, T + 5) });
+    Pass();
+    Lay({ MakeEntry("fax.tif", T + 5, T + 5), MakeEntry("anderes.tif", T + 5, T + 5) });
+    Pass();
+    EXPECT_EQ(Prompts(), 3);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax.tif", "C:\\Faxe\\anderes.tif", "C:\\Faxe\\fax.tif" }));
 }
 
 struct IntervalCase {

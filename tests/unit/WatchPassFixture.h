@@ -1,0 +1,60 @@
+#pragma once
+#include "app/WatchLoop.h"
+#include "platform/host/StandIns.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Paths = std::vector<std::string>;
+
+const int32_t T = 1700000000;
+const unsigned kFolder = 0x10;
+
+inline std::string SettingsBytes(const char* dir, int32_t lastTime, int32_t checkTime)
+{
+    return "<?xml version=\"1.0\"?>\n"
+           " <Velkaron>\n"
+           " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
+           "  <Dir>" + std::string(dir) + "</Dir>\n"
+           "  <LastTime>" + std::to_string(lastTime) + "</LastTime>\n"
+           "  <CheckTime>" + std::to_string(checkTime) + "</CheckTime>\n"
+           " </Velkaron>\n";
+}
+
+// A folder-mode start on C:\Faxe\, with the settings file in a temp folder of its own.
+class WatchPass : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStandIns();
+        m_state.settings.Dir = "C:\\Faxe\\";
+        m_state.searchPattern = "C:\\Faxe\\*";
+        m_state.settingsPath = m_settingsPath.c_str();
+    }
+    void TearDown() override { ResetStandIns(); }
+
+    // The folder as the next passes list it: "." and ".." first, as listings give them.
+    void Lay(std::vector<FindData> entries)
+    {
+        entries.insert(entries.begin(), { MakeEntry(".", T - 9000, T - 9000), MakeEntry("..", T - 9000, T - 9000) });
+        Folder() = std::move(entries);
+    }
+    std::vector<FindData>& Folder() { return StandIns().listings[std::string(m_state.searchPattern)]; }
+
+    void Answer(std::vector<int> answers) { StandIns().dialogAnswers = std::move(answers); }
+    // What happens to the folder while the prompt waits for the user.
+    void WhilePrompting(std::function<void()> change) { StandIns().whilePrompting = std::move(change); }
+
+    void Pass() { RunWatchPass(m_state); }
+
+    const Paths& Opened() const { return StandIns().shellOpened; }
+    int Prompts() const { return StandIns().dialogsShown; }
+    std::string Settings() const { return ReadBytes(m_settingsPath); }
+
+    TempFolder m_folder;
+    const std::string m_settingsPath = m_folder.Path("Velkaron.vlk");
+    WatchState m_state;
+};
