@@ -65,6 +65,7 @@ void SleepInstead(WatchState& state, DWORD interval)
 // nothing.
 void WatchFolderForChanges(WatchState& state)
 {
+    state.folderChanges.Close();
     state.folderChanges = state.settings.CheckTime == 0
                               ? CFolderChanges()
                               : CFolderChanges::Watch(FolderOfArgument(state.searchPattern));

@@ -6,7 +6,7 @@
 
 // The entry that a folder and a listed entry's name (as Windows opens it) name at this moment,
 // held so that nobody can rename, delete or replace it until this owner lets go: what is judged
-// is what the shell is handed. Move-only.
+// is what the shell is handed. Its writer, if any, may go on writing. Move-only.
 class CHeldEntry {
 public:
     CHeldEntry(const CString& dir, const FindData& met);
@@ -16,8 +16,8 @@ public:
     CHeldEntry& operator=(const CHeldEntry&) = delete;
     ~CHeldEntry();
 
-    // False where nothing is there, or a writer is still at work on it (a file only).
-    bool IsHeld() const { return m_state == Held; }
+    // False where nothing is there, or it cannot be held.
+    bool IsHeld() const { return m_bHeld; }
     // What the held entry is now: its own name, its kind.
     const FindData& Entry() const { return m_now; }
 
@@ -27,9 +27,7 @@ public:
     void ShellOpen() const;
 
 private:
-    enum State { Gone, BeingWritten, Held };
-
-    State m_state = Gone;
+    bool m_bHeld = false;
     intptr_t m_handle = 0;
     FindData m_now{};
     CString m_path;           // where the code page holds the name

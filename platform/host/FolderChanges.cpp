@@ -22,6 +22,9 @@ CFolderChanges CFolderChanges::Watch(const char* folder)
     Log(std::string("watch ") + folder + (standIns.watchable ? "" : ": cannot"));
     if (!standIns.watchable)
         return CFolderChanges();
+    // What changed before it was set up, it does not see.
+    while (!standIns.changes.empty() && static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) <= 0)
+        standIns.changes.pop_front();
     ++standIns.openWatches;
     return CFolderChanges(s_nextHandle++);
 }

@@ -60,11 +60,7 @@ CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
                                     [&](const FindData& candidate) { return IsTheEntry(candidate, met); });
     if (found == entries.end())
         return;
-    if (!IsFolder(*found) && IsWrittenNow(*found)) {
-        m_state = BeingWritten;
-        return;
-    }
-    m_state = Held;
+    m_bHeld = true;
     m_now = *found;
     const std::string name = OpensByOwnName(met) ? Utf8Of(met.ownName) : std::string(met.name);
     m_path = (std::string(dir) + NameAsOpened(name) + (IsFolder(*found) ? "\\" : "")).c_str();
@@ -72,20 +68,20 @@ CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
 }
 
 CHeldEntry::CHeldEntry(CHeldEntry&& other) noexcept
-    : m_state(other.m_state), m_now(other.m_now), m_path(other.m_path)
+    : m_bHeld(other.m_bHeld), m_now(other.m_now), m_path(other.m_path)
 {
-    other.m_state = Gone;
+    other.m_bHeld = false;
 }
 
 CHeldEntry::~CHeldEntry()
 {
-    if (m_state == Held)
+    if (m_bHeld)
         --StandIns().heldEntries;
 }
 
 void CHeldEntry::ShellOpen() const
 {
-    if (m_state != Held)
+    if (!m_bHeld)
         return;
     StandIns().shellOpened.push_back(std::string(m_path));
     if (StandIns().whileOpening)

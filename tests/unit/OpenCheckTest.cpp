@@ -32,7 +32,6 @@ const SwapCase kSwaps[] = {
       { MakeEntry("Lieferschein.pdf.exe", T, T, kFolder) }, { MakeEntry("Lieferschein.pdf.exe", T, T) }, {} },
     { "FolderStillAFolder", AtThePrompt,
       { MakeEntry("Scans", T, T, kFolder) }, { MakeEntry("Scans", T, T, kFolder) }, { "C:\\Faxe\\Scans\\" } },
-    { "NowBeingWritten", AtThePrompt, { MakeEntry("fax.tif", T, T) }, { MakeEntry("fax.tif", T, T) }, {} },
     { "DeletedWhileOpening", WhileOpeningTheEntryBefore, { MakeEntry("fax.tif", T, T) }, {}, {} },
     { "FolderReplacedByAProgramWhileOpening", WhileOpeningTheEntryBefore,
       { MakeEntry("Lieferschein.pdf.exe", T, T, kFolder) }, { MakeEntry("Lieferschein.pdf.exe", T, T) }, {} },
@@ -71,8 +70,6 @@ TEST_P(EntrySwapped, OnlyWhatIsStillWhatWasOfferedIsOpened)
     Answer({ IDOK });
     const auto swap = [&] {
         Lay(c.when == AtThePrompt ? c.swapped : WithFaxBefore(c.swapped));
-        if (std::string(c.name) == "NowBeingWritten")
-            StandIns().beingWritten = { "fax.tif" };
         StandIns().whileOpening = nullptr;
     };
     if (c.when == AtThePrompt) {

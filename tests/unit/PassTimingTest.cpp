@@ -1,0 +1,227 @@
+// When a pass takes up what it finds: the listing closed before the prompt, files that a writer
+// still holds, and the folder's changes that bring the pass forward.
+#include "WatchPassFixture.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// NTFS and shares deliver an entry added during a listing only if its name sorts after the cursor.
+TEST_F(WatchPass, FaxArrivingBehindTheListingWhileThePromptWaitsIsOfferedNextPass)
+{
+    const std::string pattern = std::string(m_state.searchPattern);
+    Lay({ MakeEntry("b.tif", T + 1, T + 1) });
+    Answer({ IDOK, IDOK });
+    WhilePrompting([&] {
+        StandIns().whilePrompting = nullptr;
+        ArriveWhileListing(pattern, MakeEntry("a.tif", T + 3, T + 3));
+        ArriveWhileListing(pattern, MakeEntry("c.tif", T + 5, T + 5));
+    });
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\b.tif" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 1, 30));
+    EXPECT_EQ(StandIns().openListings, 0);
+    Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\b.tif", "C:\\Faxe\\a.tif", "C:\\Faxe\\c.tif" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 5, 30));
+}
+
+TEST_F(WatchPass, NoListingIsOpenWhileThePromptWaits)
+{
+    Lay({ MakeEntry("fax.tif", T, T) });
+    Answer({ IDCANCEL });
+    int openDuringPrompt = -1;
+    WhilePrompting([&] { openDuringPrompt = StandIns().openListings; });
+    Pass();
+    EXPECT_EQ(openDuringPrompt, 0);
+    EXPECT_EQ(StandIns().patternsListed.size(), 1u) << "\"Ignorieren\" needs no second listing";
+}
+
+TEST_F(WatchPass, FileStillBeingWrittenWaitsWhileTheCompleteOnesAreOfferedOnce)
+{
+    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 5, T + 5), MakeEntry("c.tif", T + 9, T + 9) });
+    StandIns().beingWritten = { "b.tif" };
+    Answer({ IDOK, IDOK });
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\a.tif", "C:\\Faxe\\c.tif" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 4, 30)) << "LastTime stays below b.tif";
+
+    Pass();
+    EXPECT_EQ(Prompts(), 1) << "the complete faxes are not offered again";
+
+    StandIns().beingWritten.clear();
+    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 20, T + 5), MakeEntry("c.tif", T + 9, T + 9) });
+    Pass();
+    Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\a.tif", "C:\\Faxe\\c.tif", "C:\\Faxe\\b.tif" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 20, 30));
+}
+
+TEST_F(WatchPass, IgnoredFaxesBesideABusyOneAreNotOfferedAgain)
+{
+    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 2, T + 2), MakeEntry("c.tif", T + 3, T + 3),
+          MakeEntry("d.tif", T + 9, T + 9) });
+    StandIns().beingWritten = { "a.tif" };
+    Answer({ IDCANCEL, IDOK });
+    Pass();
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T, 30));
+    StandIns().beingWritten.clear();
+    Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\a.tif" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 9, 30));
+}
+
+TEST_F(WatchPass, WriterThatNeverLetsGoHoldsTheRecordBackOnlySoLong)
+{
+    Lay({ MakeEntry("fax.tif", T, T), MakeEntry("log.txt", T + 1, T + 1) });
+    StandIns().beingWritten = { "fax.tif", "log.txt" };
+    Answer({ IDOK });
+    Pass();
+    StandIns().now += 29 * 60;
+    Pass();
+    EXPECT_EQ(Prompts(), 0);
+    EXPECT_FALSE(Exists(m_settingsPath));
+
+    StandIns().now += 60;
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax.tif", "C:\\Faxe\\log.txt" })) << "offered as they are";
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 1, 30));
+}
+
+TEST_F(WatchPass, FoldersAreNotCheckedForWriters)
+{
+    Lay({ MakeEntry("Scans", T, T, kFolder) });
+    StandIns().beingWritten = { "Scans" };
+    Answer({ IDOK });
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\Scans\\" }));
+}
+
+// The folder's change notification in place of the plain sleep.
+class WokenPass : public WatchPass {
+protected:
+    void SetUp() override
+    {
+        WatchPass::SetUp();
+        StandIns().watchable = true;
+        Lay({});
+    }
+    void ChangesAt(std::vector<DWORD> ticks, bool lastFails = false)
+    {
+        for (DWORD tick : ticks)
+            StandIns().changes.push_back({ tick, false });
+        if (lastFails)
+            StandIns().changes.back().failsTheWait = true;
+    }
+    const Paths& Log() const { return StandIns().changeLog; }
+    DWORD Ticks() const { return StandIns().ticks; }
+};
+
+TEST_F(WokenPass, ChangeBringsThePassForwardOnceTheFolderIsQuietForASecond)
+{
+    ChangesAt({ 5000 });
+    Pass();
+    EXPECT_EQ(Log(), (Paths{ "watch C:\\Faxe\\", "wait 30000: changed", "rearm", "wait 1000: timed out" }));
+    EXPECT_EQ(StandIns().sleeps, (std::vector<DWORD>{ 250 }));
+    EXPECT_EQ(Ticks(), 6250u);
+}
+
+TEST_F(WokenPass, QuietPassesNeverRearmAfterATimeout)
+{
+    Pass();
+    Pass();
+    EXPECT_EQ(Log(), (Paths{ "watch C:\\Faxe\\", "wait 30000: timed out", "close", "watch C:\\Faxe\\",
+                             "wait 30000: timed out" }));
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "rearm"), 0);
+    EXPECT_TRUE(StandIns().sleeps.empty());
+    EXPECT_EQ(StandIns().openWatches, 1) << "one notification at a time";
+}
+
+TEST_F(WokenPass, BurstSettlesAtTheLatestFourSecondsAfterItsFirstChange)
+{
+    std::vector<DWORD> burst;
+    for (DWORD tick = 1000; tick < 11000; tick += 10)
+        burst.push_back(tick); // 1,000 files over 10 s
+    ChangesAt(burst);
+    std::vector<DWORD> passStarts;
+    while (Ticks() < 30000) {
+        passStarts.push_back(Ticks());
+        Pass();
+    }
+    // The first pass, two cut off by the bound, one after the burst's quiet second.
+    EXPECT_EQ(passStarts, (std::vector<DWORD>{ 0, 5000, 9010, 12270 }));
+}
+
+TEST_F(WokenPass, ChangesThatNeverPauseFallBackToThePlainSleepForOneInterval)
+{
+    std::vector<DWORD> forever;
+    for (DWORD tick = 100; tick < 100000; tick += 100)
+        forever.push_back(tick);
+    ChangesAt(forever);
+    for (int i = 0; i < 4; ++i)
+        Pass();
+    EXPECT_EQ(StandIns().sleeps.back(), 30000u) << "after three settles that never saw a quiet second";
+    EXPECT_EQ(Log().back(), "close");
+    const size_t watchesBefore = std::count(Log().begin(), Log().end(), "watch C:\\Faxe\\");
+    Pass();
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "watch C:\\Faxe\\"), watchesBefore + 1) << "tried again";
+}
+
+struct FallbackCase {
+    const char* name;
+    bool watchable;
+    bool waitFails;
+    std::string lastLog;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* out) { *out << c.name; }
+
+const FallbackCase kFallbacks[] = {
+    { "FolderCannotBeWatched", false, false, "watch C:\\Faxe\\: cannot" },
+    { "WaitFails", true, true, "close" },
+};
+
+class WokenPassFallback : public WokenPass, public testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(WokenPassFallback, SleepsTheIntervalAndTriesAgainAfterTheNextPass)
+{
+    StandIns().watchable = GetParam().watchable;
+    if (GetParam().waitFails)
+        ChangesAt({ 10 }, true);
+    Pass();
+    EXPECT_EQ(StandIns().sleeps, (std::vector<DWORD>{ 30000 }));
+    EXPECT_EQ(Log().back(), GetParam().lastLog);
+    Pass();
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), GetParam().watchable ? "watch C:\\Faxe\\" : GetParam().lastLog), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WokenPassFallback, testing::ValuesIn(kFallbacks),
+                         [](const testing::TestParamInfo<FallbackCase>& info) { return info.param.name; });
+
+TEST_F(WokenPass, ZeroIntervalWaitsForNothing)
+{
+    m_state.settings.CheckTime = 0;
+    ChangesAt({ 0 });
+    Pass();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(StandIns().sleeps, (std::vector<DWORD>{ 0 }));
+}
+
+// The folder part of the pattern is watched, as start-up finds Dir's; "" is the working folder.
+TEST_F(WokenPass, WatchesTheFolderOfThePattern)
+{
+    for (const char* pattern : { "C:\\Faxe*", "*", "C:/Faxe/*" }) {
+        m_state.searchPattern = pattern;
+        Pass();
+    }
+    Paths watched;
+    std::copy_if(Log().begin(), Log().end(), std::back_inserter(watched),
+                 [](const std::string& line) { return line.rfind("watch ", 0) == 0; });
+    EXPECT_EQ(watched, (Paths{ "watch C:\\", "watch ", "watch C:/Faxe/" }));
+}
+
+} // namespace
