@@ -1,0 +1,113 @@
+"""The real program under Wine against someone who can write to the fax folder: entries swapped
+while the prompt waits, a time stamp far in the future, and the program's own files in the folder."""
+import os
+import shutil
+import time
+import unittest
+
+from wine import ShellCase, put_file, settings_bytes, wait_for
+
+NOW = int(time.time())
+IN_2036 = 2095977600  # 2036-06-01
+
+
+class SettingsModeCase(ShellCase):
+    def write_settings(self, last_time, folder=None, check_time=1, path=None):
+        with open(path or os.path.join(self.dir, "Velkaron.vlk"), "wb") as file:
+            file.write(settings_bytes(folder or self.folder, last_time, check_time))
+
+    def put_program(self, path, stamp):
+        """A program that leaves <name>.log beside itself when it runs."""
+        shutil.copy(self.helper("Recorder.exe"), path)
+        os.utime(path, (stamp, stamp))
+
+    def assert_never_runs(self, log):
+        self.assertIsNone(wait_for(lambda: os.path.exists(log), timeout=3), "the program ran")
+
+
+class EntrySwappedWhileThePromptWaits(SettingsModeCase):
+    def test_a_program_put_beside_a_file_without_type_is_never_run(self):
+        # RECHNUNG sorts between FAX.TIF and ZZ.TIF: zz.tif's launch comes after any of Rechnung's.
+        put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
+        put_file(os.path.join(self.faxes, "Rechnung"), NOW - 100, b"MZ")
+        put_file(os.path.join(self.faxes, "zz.tif"), NOW - 100)
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        window = self.prompt()
+        self.assertIsNotNone(window, "the prompt did not appear")
+        os.remove(os.path.join(self.faxes, "Rechnung"))
+        self.put_program(os.path.join(self.faxes, "Rechnung.exe"), NOW - 100)
+        self.press(window, "Return")
+        self.assertEqual(self.wait_opened(2), [self.folder + "fax.tif", self.folder + "zz.tif"])
+        self.assert_never_runs(os.path.join(self.faxes, "Rechnung.log"))
+
+    def test_a_folder_replaced_by_a_program_of_its_name_is_never_run(self):
+        folder = os.path.join(self.faxes, "Lieferschein.pdf.exe")
+        os.mkdir(folder)
+        os.utime(folder, (NOW - 100, NOW - 100))
+        put_file(os.path.join(self.faxes, "zz.tif"), NOW - 100)
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        window = self.prompt()
+        self.assertIsNotNone(window, "the prompt did not appear")
+        os.rmdir(folder)
+        self.put_program(folder, NOW - 100)
+        self.press(window, "Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "zz.tif"])
+        self.assert_never_runs(os.path.join(self.faxes, "Lieferschein.pdf.log"))
+
+
+class StampFarInTheFuture(SettingsModeCase):
+    def test_both_are_offered_once_and_a_later_fax_still_is(self):
+        put_file(os.path.join(self.faxes, "fax0001.tif"), NOW - 100)
+        put_file(os.path.join(self.faxes, "zukunft.tif"), IN_2036)
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(2), [self.folder + "fax0001.tif", self.folder + "zukunft.tif"])
+        expected = settings_bytes(self.folder, NOW - 100, 1)
+        self.assertEqual(self.wait_settings(expected), expected)
+        self.assertIsNone(self.prompt(timeout=4), "the entry stamped 2036 was offered again")
+
+        put_file(os.path.join(self.faxes, "fax0002.tif"), NOW - 50)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(3)[2:], [self.folder + "fax0002.tif"])
+        expected = settings_bytes(self.folder, NOW - 50, 1)
+        self.assertEqual(self.wait_settings(expected), expected)
+
+
+class ProgramInTheWatchedFolder(SettingsModeCase):
+    CASES = [  # how the settings file spells the folder it lies in
+        ("as it is", lambda folder: folder),
+        ("with a dot step", lambda folder: folder + ".\\"),
+    ]
+
+    def test_one_fax_one_prompt_then_quiet(self):
+        exe = self.copy_program(self.faxes)
+        os.utime(exe, (NOW - 1000, NOW - 1000))
+        settings = os.path.join(self.faxes, "Velkaron.vlk")
+        for name, spelling in self.CASES:
+            with self.subTest(folder=name):
+                self._end_wine()
+                for entry in os.listdir(self.faxes):
+                    if entry.endswith(".tif"):
+                        os.remove(os.path.join(self.faxes, entry))
+                dir_ = spelling(self.folder)
+                self.write_settings(NOW - 500, folder=dir_, path=settings)
+                put_file(os.path.join(self.faxes, f"fax-{len(name)}.tif"), NOW - 100)
+                self.start(exe, cwd=self.faxes)
+                self.answer("Return")
+                self.assertEqual(self.wait_opened(1)[-1:], [dir_ + f"fax-{len(name)}.tif"])
+                expected = settings_bytes(dir_, NOW - 100, 1)
+                self.assertEqual(wait_for(lambda: self.read(settings) == expected), True)
+                self.assertIsNone(self.prompt(timeout=5), "the settings file was offered as a fax")
+                self.assertEqual([n for n in os.listdir(self.faxes) if n.endswith(".tmp")], [])
+
+    @staticmethod
+    def read(path):
+        with open(path, "rb") as file:
+            return file.read()
+
+
+if __name__ == "__main__":
+    unittest.main()
