@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/FolderChanges.h"
+#include "platform/win32/Handle.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ CFolderChanges CFolderChanges::Watch(const char* folder)
 // sleep of that many milliseconds would.
 CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
 {
-    switch (WaitForSingleObject(reinterpret_cast<HANDLE>(m_handle), milliseconds)) {
+    switch (WaitForSingleObject(HandleOf(m_handle), milliseconds)) {
     case WAIT_OBJECT_0:
         return Changed;
     case WAIT_TIMEOUT:
@@ -33,10 +34,10 @@ CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
     }
 }
 
-bool CFolderChanges::Rearm() { return FindNextChangeNotification(reinterpret_cast<HANDLE>(m_handle)) != FALSE; }
+bool CFolderChanges::Rearm() { return FindNextChangeNotification(HandleOf(m_handle)) != FALSE; }
 
 void CFolderChanges::Close()
 {
     if (IsOpen())
-        FindCloseChangeNotification(reinterpret_cast<HANDLE>(Release()));
+        FindCloseChangeNotification(HandleOf(Release()));
 }

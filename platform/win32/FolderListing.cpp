@@ -7,8 +7,6 @@
 
 namespace {
 
-HANDLE HandleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
 // The folder ("" is the working folder) opened for its identity alone: no access to its contents,
 // shared with everybody.
 CHandle OpenFolder(const char* folder)

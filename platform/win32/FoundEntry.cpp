@@ -15,7 +15,7 @@ const int64_t kTicksBefore1970 = 116444736000000000; // from 1601-01-01, where f
 int32_t StampOf(const FILETIME& time) { return static_cast<int32_t>(SecondsSince1970Of(time)); }
 
 // Whether the ANSI code page holds a name exactly: no character replaced, none turned into a
-// look-alike, and converted back it is the very same name. The name so is in ansi.
+// look-alike, and converted back it is the very same name. Where it does, ansi holds it.
 bool IsHeldAs(const wchar_t* name, char (&ansi)[sizeof FindData::name])
 {
     BOOL usedDefault = FALSE;
@@ -26,7 +26,8 @@ bool IsHeldAs(const wchar_t* name, char (&ansi)[sizeof FindData::name])
     return MultiByteToWideChar(CP_ACP, 0, ansi, -1, back, MAX_PATH) != 0 && std::wcscmp(back, name) == 0;
 }
 
-// As much of the text as fits, never half of a double-byte character.
+// As much of the text as fits, never half of a double-byte character: in a double-byte code page
+// a name can take more bytes than the entry has room for.
 void CopyCut(const std::string& text, char (&to)[sizeof FindData::name])
 {
     size_t length = 0;

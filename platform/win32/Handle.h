@@ -1,6 +1,12 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
+// The handle that a class of the platform's headers keeps as an integer, so that those headers
+// need no <windows.h>.
+inline HANDLE HandleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
 // Owns a kernel object's handle and closes it on destruction; move-only, so it is closed exactly
 // once. NULL and INVALID_HANDLE_VALUE are both empty: Windows functions fail with either.
 class CHandle {

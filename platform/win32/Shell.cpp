@@ -53,8 +53,8 @@ CHandle OpenExisting(const EntryPath& path, DWORD share, DWORD flags)
 // Somebody holds the entry open in a way that excludes readers: a writer at work on it.
 bool IsSharingFailure(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
-// The path has no wildcards, so the listing finds the one entry it names, under that entry's own
-// name even where the path spells it by its short name.
+// The path has opened, so it has no wildcards: the listing finds the one entry it names, under
+// that entry's own name even where the path spells it by its short name.
 bool LookUp(const EntryPath& path, FindData& entry)
 {
     wchar_t converted[MAX_PATH];
@@ -87,7 +87,8 @@ AssocIsDangerousFunction FindAssocIsDangerous()
 {
     const HMODULE shlwapi = LoadLibraryA("shlwapi.dll");
     const FARPROC found = shlwapi ? GetProcAddress(shlwapi, "AssocIsDangerous") : nullptr;
-    // Through the generic function type, which the compiler lets stand for any other.
+    // GetProcAddress gives every function one type; the cast to the function's own goes through
+    // void (*)(), which the compiler accepts as standing for any function type.
     return reinterpret_cast<AssocIsDangerousFunction>(reinterpret_cast<void (*)()>(found));
 }
 
@@ -131,7 +132,7 @@ CHeldEntry::CHeldEntry(CHeldEntry&& other) noexcept
 CHeldEntry::~CHeldEntry()
 {
     if (m_handle)
-        CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+        CloseHandle(HandleOf(m_handle));
 }
 
 void CHeldEntry::ShellOpen() const
