@@ -8,6 +8,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/Burst.h"
 #include "bench/HeapCount.h"
+#include "bench/MemoryPeak.h"
 #include "bench/ProcessFigures.h"
 #include "bench/PromptAnswer.h"
 #include "bench/Stopwatch.h"
@@ -60,9 +61,9 @@ struct Timing {
 // From one state, the bare listing first and then a pass.
 struct MemoryFigures {
     int listed;
-    ProcessFigures before;
-    ProcessFigures afterListing;
-    ProcessFigures afterPass;
+    MemoryPeak before; // the figures of the moment before the listing
+    MemoryPeak listing;
+    MemoryPeak pass;
     long ownHeapBytes; // the most the pass held through operator new beyond what was held before
     double passMs;
 };
@@ -143,14 +144,18 @@ bool FillFolder(CBenchFolder& folder, int count)
 // what the listing frees and takes again, so the heap the pass holds is counted as well.
 void MeasureMemory(WatchState& state, MemoryFigures& figures)
 {
-    figures.before = CurrentProcessFigures();
+    CMemoryPeak peak;
+    peak.Restart();
+    figures.before = peak.Peak();
+    peak.Restart();
     figures.listed = ListEntries(state.searchPattern);
-    figures.afterListing = CurrentProcessFigures();
+    figures.listing = peak.Peak();
     const std::size_t heldBefore = HeapBytesHeld();
     StartHeapPeak();
+    peak.Restart();
     figures.passMs = MillisecondsFor([&] { RunWatchPass(state); });
+    figures.pass = peak.Peak();
     figures.ownHeapBytes = static_cast<long>(HeapPeakBytes() - heldBefore);
-    figures.afterPass = CurrentProcessFigures();
 }
 
 double TimeListing(const WatchState& state)
@@ -262,25 +267,25 @@ void PrintTimes(const std::vector<SizeFigures>& rows)
 
 void PrintMemoryRow(const MemoryFigures& row)
 {
-    std::printf("%9lu  %+8ld  %+12ld  %9lu  %+8ld  %+12ld  %9ld B", row.before.peakWorkingSetKB,
-                Growth(row.before.peakWorkingSetKB, row.afterListing.peakWorkingSetKB),
-                Growth(row.afterListing.peakWorkingSetKB, row.afterPass.peakWorkingSetKB),
-                row.before.peakPagefileKB, Growth(row.before.peakPagefileKB, row.afterListing.peakPagefileKB),
-                Growth(row.afterListing.peakPagefileKB, row.afterPass.peakPagefileKB), row.ownHeapBytes);
+    std::printf("%9lu  %+8ld  %+12ld  %9lu  %+8ld  %+12ld  %9ld B", row.before.workingSetKB,
+                Growth(row.before.workingSetKB, row.listing.workingSetKB),
+                Growth(row.listing.workingSetKB, row.pass.workingSetKB), row.before.privateKB,
+                Growth(row.before.privateKB, row.listing.privateKB), Growth(row.listing.privateKB, row.pass.privateKB),
+                row.ownHeapBytes);
 }
 
 void PrintMemoryNotes()
 {
+    std::printf("  (before: the figure of the moment; +listing: the listing's peak above it; +pass beyond: the\n");
+    std::printf("  pass's peak above the listing's; peaks sampled every millisecond from a thread)\n");
     std::printf("  (own heap: the most the pass held through operator new, in bytes)\n");
-    if (RunsUnderWine())
-        std::printf("  (Wine gives the pagefile usage of the moment as its peak)\n");
 }
 
 void PrintMemory(const std::vector<SizeFigures>& rows)
 {
     std::printf("\nMemory, KB: from one state, the bare listing first, then a pass (the first, which learns\n");
     std::printf("the entries of LastTime's second)\n");
-    std::printf("           ------- peak working set -------   ------ peak pagefile usage ------       pass's\n");
+    std::printf("           --------- working set ----------   -------- private bytes ---------       pass's\n");
     std::printf("  entries     before  +listing  +pass beyond     before  +listing  +pass beyond     own heap\n");
     for (const SizeFigures& row : rows) {
         std::printf("  %7d  ", row.size.entries);
@@ -290,21 +295,18 @@ void PrintMemory(const std::vector<SizeFigures>& rows)
     PrintMemoryNotes();
 }
 
-long PeakBeyondListingKB(const MemoryFigures& row)
-{
-    return Growth(row.afterListing.peakWorkingSetKB, row.afterPass.peakWorkingSetKB);
-}
+long PeakBeyondListingKB(const MemoryFigures& row) { return Growth(row.listing.workingSetKB, row.pass.workingSetKB); }
 
 void PrintOwnGrowth(const char* what, int fromEntries, int toEntries, const MemoryFigures& smallest,
                     const MemoryFigures& largest)
 {
-    const long listingGrowth = Growth(smallest.afterListing.peakWorkingSetKB, largest.afterListing.peakWorkingSetKB);
+    const long listingGrowth = Growth(smallest.listing.workingSetKB, largest.listing.workingSetKB);
     const long peakGrowth = PeakBeyondListingKB(largest) - PeakBeyondListingKB(smallest);
     const long heapGrowth = largest.ownHeapBytes - smallest.ownHeapBytes;
     const bool met = peakGrowth < kOwnGrowthBarKB && heapGrowth < kOwnGrowthBarKB * 1024;
     std::printf("\n%s, from %d to %d entries (bar for the pass's own growth: under %ld KB)\n", what, fromEntries,
                 toEntries, kOwnGrowthBarKB);
-    std::printf("  peak working set after the bare listing  %+9ld KB\n", listingGrowth);
+    std::printf("  peak working set of the bare listing     %+9ld KB\n", listingGrowth);
     std::printf("  the pass's peak beyond the listing's     %+9ld KB\n", peakGrowth);
     std::printf("  the pass's own heap                      %+9ld B\n", heapGrowth);
     std::printf("  %s\n", met ? "met" : "NOT met");
@@ -320,7 +322,7 @@ void PrintFirstStarts(const std::vector<FirstStartFigures>& rows)
 {
     std::printf("\nA first start (LastTime 0, CheckTime 0), every entry new: memory, KB, from one state, the bare\n");
     std::printf("listing first, then the pass; its prompt answered from a thread of the bench with the button named\n");
-    std::printf("                       ------- peak working set -------   ------ peak pagefile usage ------       pass's    pass\n");
+    std::printf("                       --------- working set ----------   -------- private bytes ---------       pass's    pass\n");
     std::printf("  entries  answer         before  +listing  +pass beyond     before  +listing  +pass beyond     own heap       s\n");
     for (const FirstStartFigures& row : rows) {
         std::printf("  %7d  %-10s  ", row.entries, row.button);
