@@ -399,7 +399,7 @@ void PrintBurst(const BurstFigures& figures)
     int afterFirstFile = 0;
     for (std::size_t i = 0; i < figures.passes.size(); ++i) {
         const PassMark& pass = figures.passes[i];
-        std::printf("  %5zu  %+6.2f  %5.2f   %s\n", i + 1, (pass.beganMs - figures.firstWrittenMs) / 1000.0,
+        std::printf("  %5d  %+6.2f  %5.2f   %s\n", static_cast<int>(i + 1), (pass.beganMs - figures.firstWrittenMs) / 1000.0,
                     pass.tookMs / 1000.0, pass.onNotification ? "the notification" : "a plain sleep");
         afterFirstFile += pass.beganMs > figures.firstWrittenMs;
     }
@@ -411,11 +411,10 @@ void PrintBurst(const BurstFigures& figures)
                                 : "the loop did NOT settle");
 }
 
-bool RunBurstIn(const std::string& root, const CString& settingsPath)
+void RunBurstIn(const std::string& root, const CString& settingsPath)
 {
     CBenchFolder folder(root + "\\Burst");
     PrintBurst(RunBurst(folder.Path(), settingsPath));
-    return true;
 }
 
 // A folder of our own under the given one, or else under %TEMP%, so that nothing of the user's
@@ -459,7 +458,10 @@ public:
         PrintMemory(rows);
         PrintOwnGrowth(rows);
         PrintFirstStarts(firstStarts);
-        return RunLongRun(scratch.Path(), settingsPath) && RunBurstIn(scratch.Path(), settingsPath);
+        if (!RunLongRun(scratch.Path(), settingsPath))
+            return FALSE;
+        RunBurstIn(scratch.Path(), settingsPath);
+        return TRUE;
     }
 };
 
