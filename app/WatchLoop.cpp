@@ -79,15 +79,14 @@ bool IsPassedOver(const FindData& entry, const WatchState& state)
 // An entry that counts towards LastTime. The entries at the newest time stamp met so far are noted:
 // only they can be in LastTime's second after the pass, so older entries, the bulk of a large
 // folder, cost nothing here.
-void Count(const FindData& entry, int32_t stamp, const WatchState& state, Findings& found,
-           CEntriesDealtWith& dealtWith)
+void Count(const FindData& entry, int32_t stamp, Findings& found, WatchState& state)
 {
     if (stamp > found.newest) {
         found.newest = stamp;
-        dealtWith.ForgetNotesBelow(stamp);
+        state.dealtWith.ForgetNotesBelow(stamp);
     }
     if (stamp == found.newest && stamp >= state.settings.LastTime)
-        dealtWith.Note(entry, stamp);
+        state.dealtWith.Note(entry, stamp);
 }
 
 // A new file that a writer still holds is left out of this pass: not offered, not counted.
@@ -119,7 +118,7 @@ Findings ListAndDecide(WatchState& state, int64_t now)
             ++found.offerable;
         }
         if (!IsFarAhead(stamp, now))
-            Count(entry, stamp, state, found, state.dealtWith);
+            Count(entry, stamp, found, state);
         else if (isNew)
             state.dealtWith.Note(entry, stamp);
     } while (listing.FindNext(entry));
@@ -155,9 +154,9 @@ Decision AskWhetherToShow(int offerable)
 }
 
 // LastTime stays below every file that a writer still holds, so that it can never fall behind.
-int32_t TimeToRecord(const WatchState& state, const Findings& found)
+int32_t TimeToRecord(const WatchState& state)
 {
-    int64_t time = std::max(state.newestTime, found.newest);
+    int64_t time = state.newestTime;
     if (state.beingWritten.Any())
         time = std::min<int64_t>(time, int64_t{ state.beingWritten.OldestStamp() } - 1);
     return static_cast<int32_t>(std::max<int64_t>(time, state.settings.LastTime));
@@ -218,11 +217,11 @@ void RunWatchPass(WatchState& state)
     const int64_t now = SecondsSince1970();
     const Findings found = ListAndDecide(state, now);
     if (found.listed) {
+        state.newestTime = std::max(state.newestTime, found.newest);
+        const int32_t lastTimeToBe = TimeToRecord(state);
         const Decision decision = AskWhetherToShow(found.offerable);
-        const int32_t lastTimeToBe = TimeToRecord(state, found);
         if (decision.answer == Show || lastTimeToBe < found.newest)
             ListAgainToOpen(state, found, decision, lastTimeToBe, now);
-        state.newestTime = std::max(state.newestTime, found.newest);
         Record(state, lastTimeToBe);
     }
     WaitForNextPass(state);
