@@ -21,3 +21,6 @@ bool FlushToDisk(FILE* file);
 
 // Puts source in the place of target in one step, replacing target if it exists.
 bool ReplaceFileWith(const char* source, const char* target);
+
+// The id of the running process, which names its temporary files.
+DWORD CurrentProcessId();

@@ -67,12 +67,21 @@ static bool WriteSettingsLines(FILE* file, const char* dir, int32_t time, int32_
            std::fprintf(file, " </Velkaron>\n") >= 0;
 }
 
+// Named for the process, so that a file of the user's is never taken for it and two instances
+// that share one settings file never write into the same one.
+static CString TemporaryPathFor(const char* path)
+{
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%lu.tmp", static_cast<unsigned long>(CurrentProcessId()));
+    return CString(path) + suffix;
+}
+
 // Written to a file beside the settings file and then moved over it, so that a crash or a full
 // disk leaves the old settings or the new ones, never an empty or cut-off file. Only where no
 // file can be created beside it is the settings file overwritten in place.
 void SaveSettings(const char* path, const char* dir, int32_t time, int32_t interval)
 {
-    const CString tempPath = CString(path) + ".tmp";
+    const CString tempPath = TemporaryPathFor(path);
     FILE* temp = std::fopen(tempPath, "wb");
     if (!temp) {
         if (FILE* file = std::fopen(path, "wb")) {

@@ -53,8 +53,11 @@ bool FlushToDisk(FILE* file) { return std::fflush(file) == 0 && fsync(fileno(fil
 
 bool ReplaceFileWith(const char* source, const char* target)
 {
+    s_standIns.replacedWith.push_back(source);
     return std::rename(source, target) == 0;
 }
+
+DWORD CurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 void ShellOpen(const char* path) { s_standIns.shellOpened.push_back(path); }
 

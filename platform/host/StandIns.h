@@ -47,6 +47,9 @@ struct HostStandIns {
     };
     std::vector<DrawnIcon> drawnIcons;
     std::vector<std::pair<UINT_PTR, UINT_PTR>> resourcesLookedUp; // name and type ids
+
+    // The settings file's writes.
+    std::vector<std::string> replacedWith; // the source of each replace asked for
 };
 
 // What the resource stand-ins hand out.

@@ -20,3 +20,5 @@ bool ReplaceFileWith(const char* source, const char* target)
 {
     return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
+
+DWORD CurrentProcessId() { return GetCurrentProcessId(); }
