@@ -49,11 +49,23 @@ int StrNICmp(const char* left, const char* right, size_t count)
 
 void SleepMilliseconds(DWORD milliseconds) { s_standIns.sleeps.push_back(milliseconds); }
 
-bool FlushToDisk(FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+bool FlushToDisk(FILE* file)
+{
+    return !s_standIns.flushFails && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
 
 bool ReplaceFileWith(const char* source, const char* target)
 {
     s_standIns.replacedWith.push_back(source);
+    switch (s_standIns.replace) {
+    case HostStandIns::Replace::FailsKeepingTarget:
+        return false;
+    case HostStandIns::Replace::FailsRemovingTarget:
+        std::remove(target);
+        return false;
+    case HostStandIns::Replace::Renames:
+        break;
+    }
     return std::rename(source, target) == 0;
 }
 

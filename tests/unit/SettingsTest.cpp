@@ -196,11 +196,60 @@ TEST(WriteSettings, MissingFolderIsPassedOver)
     EXPECT_EQ(Entries(folder.Path("")), Names{});
 }
 
+// Each save, whichever way it goes, leaves the settings file and nothing else of its own: a
+// file of the user's named like a temporary one stays as it was.
+struct SaveCase {
+    const char* name;
+    bool oldFileThere;
+    HostStandIns::Replace replace;
+    bool flushFails;
+    const char* left; // the settings file afterwards; nullptr for none
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+const char kOld[] = "<Dir>C:\\Alt\\</Dir>\n";
+
+const SaveCase kSaveCases[] = {
+    { "Replaced", true, HostStandIns::Replace::Renames, false, kWritten },
+    { "FirstOneMovedIntoPlace", false, HostStandIns::Replace::Renames, false, kWritten },
+    { "WrittenInPlaceWhereTheReplaceFails", true, HostStandIns::Replace::FailsKeepingTarget, false, kWritten },
+    { "WrittenAnewWhereTheFailedReplaceTookTheOldOneAway", true, HostStandIns::Replace::FailsRemovingTarget, false, kWritten },
+    { "FirstOneWrittenWhereTheReplaceFails", false, HostStandIns::Replace::FailsKeepingTarget, false, kWritten },
+    // A full disk: writing in place would leave a cut-off file.
+    { "OldOneKeptWhereTheNewCannotBeWrittenWhole", true, HostStandIns::Replace::Renames, true, kOld },
+    { "NoneWhereTheFirstCannotBeWrittenWhole", false, HostStandIns::Replace::Renames, true, nullptr },
+};
+
 class SettingsSave : public testing::Test {
 protected:
     void SetUp() override { ResetStandIns(); }
     void TearDown() override { ResetStandIns(); }
 };
+
+class SettingsSaveWhere : public SettingsSave, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SettingsSaveWhere, LeavesOnlyTheSettingsFile)
+{
+    const SaveCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    if (c.oldFileThere)
+        WriteBytes(path, kOld);
+    WriteBytes(path + ".tmp", "mine");
+    StandIns().replace = c.replace;
+    StandIns().flushFails = c.flushFails;
+
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+
+    EXPECT_EQ(Exists(path) ? ReadBytes(path) : "(none)", c.left ? c.left : "(none)");
+    EXPECT_EQ(ReadBytes(path + ".tmp"), "mine");
+    const Names left = c.left ? Names{ "Velkaron.vlk", "Velkaron.vlk.tmp" } : Names{ "Velkaron.vlk.tmp" };
+    EXPECT_EQ(Entries(folder.Path("")), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsSaveWhere, testing::ValuesIn(kSaveCases),
+                         [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 // Other code passes over names of this shape beside the settings file.
 TEST_F(SettingsSave, NamesTheTemporaryFileForTheProcess)
