@@ -14,10 +14,10 @@ HINSTANCE AfxFindResourceHandle(const char* name, const char* type)
 
 HICON LoadIconResource(HINSTANCE module, const char* name)
 {
-    return module == kHostModule && name == MAKEINTRESOURCE(128) ? kHostIcon : nullptr;
+    return module == kHostModule && name == ResourceNumber(128) ? kHostIcon : nullptr;
 }
 
-int AfxGetSystemMetrics(int index)
+int GetSystemMetric(int index)
 {
     return index == SM_CXICON ? StandIns().iconWidth : index == SM_CYICON ? StandIns().iconHeight : 0;
 }
