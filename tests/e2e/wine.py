@@ -31,6 +31,10 @@ def windows_path(path):
 
 
 class WineCase(unittest.TestCase):
+    # The Unix locale that Wine takes its code pages from, such as "ja_JP.UTF-8"; None keeps the
+    # one the tests run under.
+    locale = None
+
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="velkaron-e2e-")
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
@@ -38,10 +42,22 @@ class WineCase(unittest.TestCase):
         shutil.copytree(TEMPLATE_PREFIX, self.prefix, symlinks=True)
         self.display = self._start_display()
         self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display,
-                        WINEDEBUG="-all")
+                        WINEDEBUG="-all", **self._locale_env())
         self.addCleanup(self._end_wine)
         self.display_windows = set(self.xdotool("search", "--onlyvisible", "--name", ""))
         self.exe = self.copy_program(self.dir)
+
+    def _locale_env(self):
+        """The environment that gives Wine self.locale. The machine need not have the locale
+        installed: it is compiled from glibc's sources into the case's folder and found there."""
+        if not self.locale:
+            return {}
+        locales = os.path.join(self.dir, "locale")
+        os.mkdir(locales)
+        language, charset = self.locale.split(".")
+        subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(locales, self.locale)],
+                       check=True, stdout=subprocess.DEVNULL)
+        return {"LOCPATH": locales, "LC_ALL": self.locale, "LANG": self.locale}
 
     def _start_display(self):
         read_end, write_end = os.pipe()
@@ -152,16 +168,19 @@ class ShellCase(WineCase):
         subprocess.run(["wine", "reg", *args], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def opened(self, log=None):
-        """The files the viewer was asked to open, in order."""
+    def opened(self, log=None, encoding="latin-1"):
+        """The files the viewer was asked to open, in order; the log holds them in the ANSI code
+        page."""
         log = log or os.path.join(os.path.dirname(self.recorder), "Recorder.log")
         if not os.path.exists(log):
             return []
-        with open(log, encoding="latin-1") as file:
+        with open(log, encoding=encoding) as file:
             return [line.rstrip("\n").split('" "', 1)[1].rstrip('"') for line in file if line.strip()]
 
-    def wait_opened(self, count):
-        return wait_for(lambda: len(self.opened()) >= count and self.opened()) or self.opened()
+    def wait_opened(self, count, encoding="latin-1"):
+        def opened():
+            return self.opened(encoding=encoding)
+        return wait_for(lambda: len(opened()) >= count and opened()) or opened()
 
     def answer(self, key):
         window = self.prompt()
