@@ -5,6 +5,7 @@ Wine processes and its display when it is over.
 """
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -30,12 +31,28 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def is_64_bit(program):
+    """Whether a Windows program is built for x86-64, from the machine field of its PE header."""
+    with open(program, "rb") as file:
+        header = file.read(4096)
+    (pe_offset,) = struct.unpack_from("<I", header, 0x3C)
+    (machine,) = struct.unpack_from("<H", header, pe_offset + 4)
+    return machine == 0x8664
+
+
+def prefix_is_32_bit_only(prefix):
+    with open(os.path.join(prefix, "system.reg"), encoding="latin-1") as file:
+        return any(line.strip() == "#arch=win32" for line in file)
+
+
 class WineCase(unittest.TestCase):
     # The Unix locale that Wine takes its code pages from, such as "ja_JP.UTF-8"; None keeps the
     # one the tests run under.
     locale = None
 
     def setUp(self):
+        if is_64_bit(os.path.join(BUILD, "Velkaron.exe")) and prefix_is_32_bit_only(TEMPLATE_PREFIX):
+            self.skipTest(f"the Wine prefix {TEMPLATE_PREFIX} is 32-bit only and cannot run 64-bit programs")
         self.dir = tempfile.mkdtemp(prefix="velkaron-e2e-")
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
         self.prefix = os.path.join(self.dir, "prefix")
