@@ -52,7 +52,8 @@ class WineCase(unittest.TestCase):
 
     def setUp(self):
         if is_64_bit(os.path.join(BUILD, "Velkaron.exe")) and prefix_is_32_bit_only(TEMPLATE_PREFIX):
-            self.skipTest(f"the Wine prefix {TEMPLATE_PREFIX} is 32-bit only and cannot run 64-bit programs")
+            self.fail(f"the Wine prefix {TEMPLATE_PREFIX} is 32-bit only and cannot run 64-bit programs "
+                      "(tools/setup makes one that runs both)")
         self.dir = tempfile.mkdtemp(prefix="velkaron-e2e-")
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
         self.prefix = os.path.join(self.dir, "prefix")
