@@ -1,50 +1,65 @@
-#include <io.h>
-#include <string.h>
+#include <windows.h>
 
 #include "platform/FolderListing.h"
+#include "platform/win32/FoundEntry.h"
+#include "platform/win32/Handle.h"
+#include "platform/win32/Wide.h"
 
-// The listing with 32-bit time stamps. The 64-bit C runtime has none; its 64-bit stamps are cut
-// to the 32 bits the program works with, as the 32-bit runtime's own listing gives them.
-#ifdef _WIN64
-typedef _finddata64i32_t CrtFindData;
-#define CrtFindFirst _findfirst64i32
-#define CrtFindNext _findnext64i32
-#else
-typedef _finddata32_t CrtFindData;
-#define CrtFindFirst _findfirst32
-#define CrtFindNext _findnext32
-#endif
+namespace {
 
-static void CopyEntry(const CrtFindData& from, FindData& to)
+// The folder ("" is the working folder) opened for its identity alone: no access to its contents,
+// shared with everybody.
+CHandle OpenFolder(const char* folder)
 {
-    to.attrib = from.attrib;
-    to.time_create = static_cast<int32_t>(from.time_create);
-    to.time_access = static_cast<int32_t>(from.time_access);
-    to.time_write = static_cast<int32_t>(from.time_write);
-    to.size = from.size;
-    memcpy(to.name, from.name, sizeof to.name);
+    return CHandle(CreateFileA(*folder ? folder : ".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+bool GetIdentity(const char* folder, BY_HANDLE_FILE_INFORMATION& identity)
+{
+    const CHandle opened = OpenFolder(folder);
+    return opened.IsOpen() && GetFileInformationByHandle(opened.Get(), &identity);
+}
+
+} // namespace
+
+// The wide listing, so that names the ANSI code page cannot hold are still found and opened as
+// what they are; the C runtime's 8-bit one gives '?' for them.
 CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
 {
-    CrtFindData data{};
-    const intptr_t handle = CrtFindFirst(pattern, &data);
-    if (handle != -1)
-        CopyEntry(data, entry);
-    return CFindHandle(handle);
+    wchar_t widePattern[MAX_PATH];
+    if (!*pattern || !WideOf(pattern, widePattern))
+        return CFindHandle();
+    WIN32_FIND_DATAW found{};
+    const HANDLE handle = FindFirstFileW(widePattern, &found);
+    if (handle == INVALID_HANDLE_VALUE)
+        return CFindHandle();
+    FillEntry(found, entry);
+    return CFindHandle(reinterpret_cast<intptr_t>(handle));
 }
 
 bool CFindHandle::FindNext(FindData& entry)
 {
-    CrtFindData data{};
-    if (CrtFindNext(m_handle, &data) != 0)
+    WIN32_FIND_DATAW found{};
+    if (!FindNextFileW(HandleOf(m_handle), &found))
         return false;
-    CopyEntry(data, entry);
+    FillEntry(found, entry);
     return true;
 }
 
 void CFindHandle::Close()
 {
     if (IsOpen())
-        _findclose(Release());
+        FindClose(HandleOf(Release()));
+}
+
+// One folder has one volume and one file index, however its path is spelled.
+bool IsSameFolder(const char* first, const char* second)
+{
+    BY_HANDLE_FILE_INFORMATION firstIdentity{};
+    BY_HANDLE_FILE_INFORMATION secondIdentity{};
+    return GetIdentity(first, firstIdentity) && GetIdentity(second, secondIdentity) &&
+           firstIdentity.dwVolumeSerialNumber == secondIdentity.dwVolumeSerialNumber &&
+           firstIdentity.nFileIndexHigh == secondIdentity.nFileIndexHigh &&
+           firstIdentity.nFileIndexLow == secondIdentity.nFileIndexLow;
 }

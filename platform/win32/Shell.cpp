@@ -1,21 +1,164 @@
 #include <windows.h>
 #include <shellapi.h>
-#include <shlwapi.h>
 
 #include "platform/Shell.h"
+#include "platform/win32/FoundEntry.h"
+#include "platform/win32/Handle.h"
+#include "platform/win32/Wide.h"
 
-void ShellOpen(const char* path)
+#include <string>
+#include <utility>
+
+namespace {
+
+typedef BOOL(WINAPI* AssocIsDangerousFunction)(const wchar_t* type);
+
+// Where an entry lies, as Windows opens it: an 8-bit path where the code page holds the entry's
+// name, else (wide not empty) a wide one.
+struct EntryPath {
+    CString narrow;
+    std::wstring wide;
+};
+
+// Windows drops trailing dots and blanks from every path, so "a.tif. " is the entry a.tif.
+template <typename Char>
+size_t LengthAsOpened(const Char* name)
 {
-    ShellExecuteA(nullptr, "open", path, "", nullptr, SW_SHOW);
+    size_t length = std::char_traits<Char>::length(name);
+    while (length > 0 && (name[length - 1] == Char('.') || name[length - 1] == Char(' ')))
+        --length;
+    return length;
 }
 
-bool IsDangerousToSystem(const char* path)
+bool PathOf(const CString& dir, const FindData& entry, EntryPath& path)
 {
-    const char* extension = PathFindExtensionA(path);
-    if (!*extension)
+    if (!entry.ownName[0]) {
+        path.narrow = dir + std::string(entry.name, LengthAsOpened(entry.name)).c_str();
+        return true;
+    }
+    wchar_t wideDir[MAX_PATH];
+    if (!WideOf(dir, wideDir))
         return false;
-    wchar_t wide[MAX_PATH]{};
-    if (!MultiByteToWideChar(CP_ACP, 0, extension, -1, wide, MAX_PATH))
+    path.wide = std::wstring(wideDir) + std::wstring(entry.ownName, LengthAsOpened(entry.ownName));
+    return true;
+}
+
+CHandle OpenExisting(const EntryPath& path, DWORD share, DWORD flags)
+{
+    if (path.wide.empty())
+        return CHandle(CreateFileA(path.narrow, GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr));
+    return CHandle(CreateFileW(path.wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr));
+}
+
+// Somebody holds the entry open in a way that excludes readers: a writer at work on it.
+bool IsSharingFailure(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
+// The path has opened, so it has no wildcards: the listing finds the one entry it names, under
+// that entry's own name even where the path spells it by its short name.
+bool LookUp(const EntryPath& path, FindData& entry)
+{
+    wchar_t converted[MAX_PATH];
+    if (path.wide.empty() && !WideOf(path.narrow, converted))
         return false;
-    return AssocIsDangerous(wide) != FALSE;
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = FindFirstFileW(path.wide.empty() ? converted : path.wide.c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(listing);
+    FillEntry(found, entry);
+    return true;
+}
+
+// The type of the entry's own name as Windows opens it; empty where it has none.
+std::wstring WideTypeOf(const FindData& entry)
+{
+    wchar_t converted[MAX_PATH];
+    if (!entry.ownName[0] && !WideOf(entry.name, converted))
+        return std::wstring();
+    const wchar_t* name = entry.ownName[0] ? entry.ownName : converted;
+    const std::wstring asOpened(name, LengthAsOpened(name));
+    const size_t dot = asOpened.rfind(L'.');
+    return dot != std::wstring::npos && dot > 0 ? asOpened.substr(dot) : std::wstring();
+}
+
+// AssocIsDangerous came with Windows XP SP2: linked to it, the program would not start on an
+// older Windows. Looked up once; shlwapi stays loaded for the process's life.
+AssocIsDangerousFunction FindAssocIsDangerous()
+{
+    const HMODULE shlwapi = LoadLibraryA("shlwapi.dll");
+    const FARPROC found = shlwapi ? GetProcAddress(shlwapi, "AssocIsDangerous") : nullptr;
+    // GetProcAddress gives every function one type; the cast to the function's own goes through
+    // void (*)(), which the compiler accepts as standing for any function type.
+    return reinterpret_cast<AssocIsDangerousFunction>(reinterpret_cast<void (*)()>(found));
+}
+
+} // namespace
+
+// Files are held so that others can only read them; folders so that others can also create and
+// change what is in them, but not rename or delete the folder itself.
+CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
+{
+    EntryPath path;
+    if (!PathOf(dir, met, path))
+        return;
+    const DWORD share = IsFolder(met) ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    CHandle held = OpenExisting(path, share, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!held.IsOpen()) {
+        m_state = IsSharingFailure(GetLastError()) ? BeingWritten : Gone;
+        return;
+    }
+    if (!LookUp(path, m_now))
+        return;
+    m_state = Held;
+    m_handle = reinterpret_cast<intptr_t>(held.Release());
+    m_path = path.narrow;
+    m_widePath = std::move(path.wide);
+    if (IsFolder(m_now)) {
+        if (m_widePath.empty())
+            m_path = m_path + "\\";
+        else
+            m_widePath += L'\\';
+    }
+}
+
+CHeldEntry::CHeldEntry(CHeldEntry&& other) noexcept
+    : m_state(other.m_state), m_handle(other.m_handle), m_now(other.m_now), m_path(std::move(other.m_path)),
+      m_widePath(std::move(other.m_widePath))
+{
+    other.m_state = Gone;
+    other.m_handle = 0;
+}
+
+CHeldEntry::~CHeldEntry()
+{
+    if (m_handle)
+        CloseHandle(HandleOf(m_handle));
+}
+
+void CHeldEntry::ShellOpen() const
+{
+    if (m_state != Held)
+        return;
+    if (m_widePath.empty())
+        ShellExecuteA(nullptr, "open", m_path, "", nullptr, SW_SHOW);
+    else
+        ShellExecuteW(nullptr, L"open", m_widePath.c_str(), L"", nullptr, SW_SHOW);
+}
+
+bool IsBeingWritten(const CString& dir, const FindData& entry)
+{
+    EntryPath path;
+    if (!PathOf(dir, entry, path))
+        return false;
+    const CHandle probe = OpenExisting(path, FILE_SHARE_READ | FILE_SHARE_DELETE, 0);
+    return !probe.IsOpen() && IsSharingFailure(GetLastError());
+}
+
+bool IsDangerousToSystem(const FindData& entry)
+{
+    static const AssocIsDangerousFunction assocIsDangerous = FindAssocIsDangerous();
+    if (!assocIsDangerous)
+        return false;
+    const std::wstring type = WideTypeOf(entry);
+    return !type.empty() && assocIsDangerous(type.c_str()) != FALSE;
 }
