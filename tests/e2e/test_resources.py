@@ -42,7 +42,7 @@ PROMPT_CONTROLS = [
 ICON_IMAGES = [(32, 32, 16, 1, 4), (16, 16, 16, 1, 4)]
 ICON_IDS = [1, 2]
 # Only DLLs that every Windows has; ole32 for COM, which the shell may need.
-IMPORTED_DLLS = ["KERNEL32.DLL", "MSVCRT.DLL", "OLE32.DLL", "SHELL32.DLL", "SHLWAPI.DLL", "USER32.DLL"]
+IMPORTED_DLLS = ["ADVAPI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "OLE32.DLL", "SHELL32.DLL", "USER32.DLL"]
 VERSION_NUMBERS = {"FileVersion": (1, 0, 0, 1), "ProductVersion": (1, 0, 0, 1)}
 # VOS__WINDOWS32, VFT_APP.
 VERSION_FIELDS = {"FileFlagsMask": 0x3F, "FileFlags": 0, "FileOS": 4, "FileType": 1, "FileSubtype": 0}
