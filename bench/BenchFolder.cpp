@@ -33,7 +33,7 @@ bool CBenchFolder::GrowTo(int count)
     return true;
 }
 
-int32_t CBenchFolder::StampAfterNewest() const { return kFirstStamp + m_count; }
+int32_t CBenchFolder::NewestStamp() const { return kFirstStamp + m_count - 1; }
 
 // A name that is there already is only written over: under Wine, making a new name costs a look
 // through the whole folder for one that differs only in case, which makes filling 100,000 entries

@@ -18,8 +18,8 @@ public:
     // Writes files until the folder holds count of them; false when one could not be written.
     bool GrowTo(int count);
 
-    // A time stamp later than every file's, so that nothing in the folder is new.
-    int32_t StampAfterNewest() const;
+    // The time stamp of the newest file, the last one written.
+    int32_t NewestStamp() const;
 
 private:
     bool AddFile(int index);

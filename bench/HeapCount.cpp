@@ -4,7 +4,8 @@
 #include <new>
 
 // Replacing the global operator new counts every container and string of the program's logic,
-// which is linked into this program. The bench runs on one thread, so plain counters do.
+// which is linked into this program. The bench's other threads (the one that answers the prompt,
+// the one that writes a burst of files) take nothing through operator new, so plain counters do.
 
 namespace {
 

@@ -65,8 +65,5 @@ ProcessFigures CurrentProcessFigures()
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    return { InKB(memory.WorkingSetSize), InKB(memory.PeakWorkingSetSize), InKB(memory.PagefileUsage),
-             InKB(memory.PeakPagefileUsage), OpenHandleCount() };
+    return { InKB(memory.WorkingSetSize), InKB(memory.PagefileUsage), OpenHandleCount() };
 }
-
-bool RunsUnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }

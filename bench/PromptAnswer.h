@@ -1,0 +1,25 @@
+#pragma once
+
+// Answers the next prompt of this process from a thread of its own, as a user clicks one of its
+// buttons, so that a pass that offers entries runs through in the bench. The thread takes nothing
+// through operator new, so what the pass holds is counted alone.
+class CPromptAnswer {
+public:
+    // command: the button's id, IDOK ("Anzeigen") or IDCANCEL ("Ignorieren").
+    explicit CPromptAnswer(int command);
+    ~CPromptAnswer();
+    CPromptAnswer(const CPromptAnswer&) = delete;
+    CPromptAnswer& operator=(const CPromptAnswer&) = delete;
+
+    // Stops looking for the prompt; whether one came and was answered.
+    bool Stop();
+
+private:
+    static unsigned long __stdcall Run(void* self);
+    void LookUntilAnswered();
+
+    int m_command;
+    bool m_bAnswered = false;
+    void* m_stop;
+    void* m_thread; // started last, once all it works on is set
+};

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""The time from a fax's arrival to its prompt: Velkaron.exe, woken by the folder's change
+notification, beside VelkaronPolling.exe, the same program whose notification can never be set up,
+so that it finds a fax only at its next plain pass.
+
+Both run at once, so that both see the same load: each in settings mode with CheckTime 30, from a
+copy beside its settings file, in a Wine prefix and on an Xvfb display of its own, watching a
+folder of its own. For each, a fax is put into the folder at a random moment; the prompt's window
+is looked for every 50 ms; once seen, it is answered with Return, and once it is gone and the
+settings file has moved on to the fax, the next fax comes after a random wait.
+
+usage: arrivals.py WINDOWS_BUILD TEMPLATE_PREFIX WORK_FOLDER
+VELKARON_ARRIVALS: arrivals of the polling program (default 24); the woken one goes on as long.
+VELKARON_SEED: the seed of the random waits, to run the same waits again (default: the clock's).
+"""
+import os
+import random
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+CHECK_TIME = 30
+PROMPT_TITLE = r"neue\(s\) Fax vorhanden"
+LOOK_EVERY = 0.05
+# Longer than any pass takes to come, even the plain one.
+PROMPT_WITHIN = CHECK_TIME + 30
+# Without a window manager, Wine's dialog takes about 2 s to close.
+ANSWER_DONE_WITHIN = 30
+# Wine's start and the first pass, over the empty folder, are behind by then.
+START_UP = 5
+WOKEN_GOAL_MEDIAN = 2.0
+WOKEN_GOAL_MAXIMUM = 5.0
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def wait_for(predicate, timeout, interval=LOOK_EVERY):
+    """Polls until predicate gives something true, and gives that; None when time runs out."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+class Side:
+    """One program with its prefix, display, folder and settings file."""
+
+    def __init__(self, label, program, work, template, waits):
+        self.label = label
+        self.name = os.path.basename(program)
+        self.waits = waits  # (shortest, longest) wait before a fax, s
+        self.dir = os.path.join(work, label)
+        self.faxes = os.path.join(self.dir, "Faxe")
+        os.makedirs(self.faxes)
+        self.exe = os.path.join(self.dir, self.name)
+        shutil.copy(program, self.exe)
+        self.settings = os.path.splitext(self.exe)[0] + ".vlk"
+        with open(self.settings, "w") as file:
+            file.write(f"<Dir>{windows_path(self.faxes)}\\</Dir>\n<CheckTime>{CHECK_TIME}</CheckTime>\n")
+        self.prefix = os.path.join(self.dir, "prefix")
+        shutil.copytree(template, self.prefix, symlinks=True)
+        self.xvfb = None
+        self.process = None
+        self.latencies = []
+        self.failure = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            display = ":" + announced.readline().strip()
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=display, WINEDEBUG="-all")
+        self.process = subprocess.Popen(["wine", self.exe], env=self.env, cwd=self.dir,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        if self.process:
+            subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL)
+            self.process.wait()
+        if self.xvfb:
+            self.xvfb.kill()
+            self.xvfb.wait()
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        return result.stdout.split() if result.returncode == 0 else []
+
+    def prompt(self):
+        found = self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE)
+        return found[0] if found else None
+
+    def last_time(self):
+        try:
+            with open(self.settings) as file:
+                found = re.search(r"<LastTime>(-?\d+)</LastTime>", file.read())
+        except OSError:
+            return None
+        return int(found.group(1)) if found else None
+
+    def arrive(self, number):
+        """Puts one fax into the folder; its time stamp, which LastTime is to reach."""
+        path = os.path.join(self.faxes, f"fax{number:04d}.tif")
+        with open(path, "wb") as file:
+            file.write(b"II*\x00fax")
+        return int(os.stat(path).st_mtime)
+
+    def one_arrival(self, number):
+        arrived = time.monotonic()
+        stamp = self.arrive(number)
+        window = wait_for(self.prompt, PROMPT_WITHIN)
+        seen = time.monotonic()
+        if not window:
+            raise RuntimeError(f"no prompt within {PROMPT_WITHIN} s of fax {number}")
+        self.latencies.append(seen - arrived)
+        print(f"  {self.label:<8} fax {number:3d}: prompt after {seen - arrived:6.2f} s", flush=True)
+        self.xdotool("key", "--window", window, "Return")
+        done = wait_for(lambda: self.prompt() is None and (self.last_time() or 0) >= stamp, ANSWER_DONE_WITHIN)
+        if not done:
+            raise RuntimeError(f"the prompt of fax {number} stayed, or LastTime did not reach it")
+
+    def run(self, rng, keep_going, arrivals):
+        """Arrivals until there were as many as asked and keep_going() says no more."""
+        try:
+            number = 1
+            while number <= arrivals or keep_going():
+                time.sleep(rng.uniform(*self.waits))
+                self.one_arrival(number)
+                number += 1
+        except RuntimeError as error:
+            self.failure = str(error)
+
+
+def report(sides, seed):
+    print(f"\nTime from a fax's arrival to its prompt, s (both programs at once, CheckTime {CHECK_TIME},"
+          f" seed {seed})")
+    print("  program               waits for its pass on       waits  arrivals   median  maximum  minimum")
+    for side, woken_by in sides:
+        if side.latencies:
+            print(f"  {side.name:<20}  {woken_by:<26} {side.waits[0]:2.0f}..{side.waits[1]:2.0f}  {len(side.latencies):8d}"
+                  f"  {statistics.median(side.latencies):7.2f}  {max(side.latencies):7.2f}"
+                  f"  {min(side.latencies):7.2f}")
+        if side.failure:
+            print(f"  {side.name}: FAILED: {side.failure}")
+    print("  (waits: the random wait before each fax, s, from the end of the last answer)")
+    woken = sides[0][0]
+    met = (not woken.failure and woken.latencies and statistics.median(woken.latencies) <= WOKEN_GOAL_MEDIAN
+           and max(woken.latencies) <= WOKEN_GOAL_MAXIMUM)
+    print(f"  goal for the woken pass: median <= {WOKEN_GOAL_MEDIAN:.0f} s, maximum <= {WOKEN_GOAL_MAXIMUM:.0f} s:"
+          f" {'met' if met else 'NOT met'}")
+    return all(not side.failure for side, _ in sides)
+
+
+def main(build, template, work):
+    arrivals = int(os.environ.get("VELKARON_ARRIVALS", "24"))
+    seed = int(os.environ.get("VELKARON_SEED", str(time.time_ns() % 1000000)))
+    # The plain pass comes CheckTime after the last one ended, so its waits span all of CheckTime:
+    # a fax then comes at any moment of its interval, not only early in it.
+    woken = Side("woken", os.path.join(build, "Velkaron.exe"), work, template, (1, 10))
+    polling = Side("polling", os.path.join(build, "bench", "VelkaronPolling.exe"), work, template, (1, CHECK_TIME))
+    polling_done = threading.Event()
+
+    def run_woken():
+        woken.run(random.Random(f"{seed} woken"), lambda: not polling_done.is_set(), arrivals)
+
+    def run_polling():
+        try:
+            polling.run(random.Random(f"{seed} polling"), lambda: False, arrivals)
+        finally:
+            polling_done.set()
+
+    runs = [threading.Thread(target=run_woken), threading.Thread(target=run_polling)]
+    print(f"Arrivals: {arrivals} for {polling.name}, as many for {woken.name} meanwhile (seed {seed})")
+    try:
+        for side in (woken, polling):
+            side.start()
+        time.sleep(START_UP)
+        for run in runs:
+            run.start()
+        for run in runs:
+            run.join()
+    finally:
+        polling_done.set()
+        for side in (woken, polling):
+            side.stop()
+    return 0 if report([(woken, "the folder's notification"), (polling, f"a plain sleep of {CHECK_TIME} s")], seed) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:4]))
