@@ -1,7 +1,7 @@
 #include "WatchLoop.h"
 
 #include "app/DangerousTypes.h"
-#include "app/StartUp.h"
+#include "app/OwnFiles.h"
 #include "app/WaitForChange.h"
 #include "platform/Clock.h"
 #include "platform/FolderListing.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -43,51 +42,28 @@ bool IsNew(const FindData& entry, int32_t stamp, const WatchState& state)
     return !state.dealtWith.Cover(entry, stamp, state.settings.LastTime);
 }
 
-bool HasNoCase(const char* text, const char* start, size_t length)
-{
-    return StrNICmp(text, start, length) == 0;
-}
+// What stays the same through one pass.
+struct PassContext {
+    int64_t now;
+    COwnFiles ownFiles;
+};
 
-// The settings file, and the temporary files it is written through ("<name>.<process>.tmp").
-bool IsSettingsFileName(const char* name, const char* settingsName)
+bool IsPassedOver(const FindData& entry, const PassContext& pass)
 {
-    const size_t settingsLength = std::strlen(settingsName);
-    const size_t length = std::strlen(name);
-    if (length < settingsLength || !HasNoCase(name, settingsName, settingsLength))
-        return false;
-    if (length == settingsLength)
-        return true;
-    return name[settingsLength] == '.' && length >= settingsLength + 4 &&
-           HasNoCase(name + length - 4, ".tmp", 4);
-}
-
-// The program's own files are not faxes, where they lie in the watched folder, however the
-// pattern and the settings path spell that folder. Names are compared first: they cost nothing.
-bool IsOwnFile(const FindData& entry, const WatchState& state)
-{
-    const int folderLength = state.settingsPath.ReverseFind('\\') + 1;
-    if (!IsSettingsFileName(entry.name, static_cast<const char*>(state.settingsPath) + folderLength))
-        return false;
-    return IsSameFolder(FolderOfArgument(state.searchPattern), state.settingsPath.Left(folderLength));
-}
-
-bool IsPassedOver(const FindData& entry, const WatchState& state)
-{
-    return HasDotName(entry) || IsOwnFile(entry, state);
+    return HasDotName(entry) || pass.ownFiles.Holds(entry);
 }
 
 // An entry that counts towards LastTime. The entries at the newest time stamp met so far are noted:
 // only they can be in LastTime's second after the pass, so older entries, the bulk of a large
 // folder, cost nothing here.
-void Count(const FindData& entry, int32_t stamp, const WatchState& state, Findings& found,
-           CEntriesDealtWith& dealtWith)
+void Count(const FindData& entry, int32_t stamp, Findings& found, WatchState& state)
 {
     if (stamp > found.newest) {
         found.newest = stamp;
-        dealtWith.ForgetNotesBelow(stamp);
+        state.dealtWith.ForgetNotesBelow(stamp);
     }
     if (stamp == found.newest && stamp >= state.settings.LastTime)
-        dealtWith.Note(entry, stamp);
+        state.dealtWith.Note(entry, stamp);
 }
 
 // A new file that a writer still holds is left out of this pass: not offered, not counted.
@@ -99,7 +75,7 @@ bool IsLeftToWriter(const FindData& entry, int32_t stamp, int64_t now, WatchStat
 
 // The whole listing, closed before anybody is asked: nothing that arrives while the prompt waits
 // can slip behind a listing that is still open.
-Findings ListAndDecide(WatchState& state, int64_t now)
+Findings ListAndDecide(WatchState& state, const PassContext& pass)
 {
     Findings found;
     FindData entry{};
@@ -109,17 +85,17 @@ Findings ListAndDecide(WatchState& state, int64_t now)
     found.listed = true;
     state.beingWritten.BeginPass();
     do {
-        if (IsPassedOver(entry, state))
+        if (IsPassedOver(entry, pass))
             continue;
         const int32_t stamp = NewestTimeOf(entry);
         const bool isNew = IsNew(entry, stamp, state);
         if (isNew && !IsDangerousToOpen(entry)) {
-            if (IsLeftToWriter(entry, stamp, now, state))
+            if (IsLeftToWriter(entry, stamp, pass.now, state))
                 continue;
             ++found.offerable;
         }
-        if (!IsFarAhead(stamp, now))
-            Count(entry, stamp, state, found, state.dealtWith);
+        if (!IsFarAhead(stamp, pass.now))
+            Count(entry, stamp, found, state);
         else if (isNew)
             state.dealtWith.Note(entry, stamp);
     } while (listing.FindNext(entry));
@@ -155,9 +131,9 @@ Decision AskWhetherToShow(int offerable)
 }
 
 // LastTime stays below every file that a writer still holds, so that it can never fall behind.
-int32_t TimeToRecord(const WatchState& state, const Findings& found)
+int32_t TimeToRecord(const WatchState& state)
 {
-    int64_t time = std::max(state.newestTime, found.newest);
+    int64_t time = state.newestTime;
     if (state.beingWritten.Any())
         time = std::min<int64_t>(time, int64_t{ state.beingWritten.OldestStamp() } - 1);
     return static_cast<int32_t>(std::max<int64_t>(time, state.settings.LastTime));
@@ -175,8 +151,8 @@ void OpenIfStillSafe(const CString& dir, const FindData& met)
 // The second listing opens the new entries in listing order, as far as the first one met them;
 // what arrived while the prompt waited is left to the next pass. It also notes every entry from
 // the LastTime to be recorded on, where a file still being written holds that below the newest.
-void ListAgainToOpen(WatchState& state, const Findings& found, const Decision& decision,
-                     int32_t lastTimeToBe, int64_t now)
+void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings& found,
+                     const Decision& decision, int32_t lastTimeToBe)
 {
     FindData entry{};
     CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
@@ -184,10 +160,10 @@ void ListAgainToOpen(WatchState& state, const Findings& found, const Decision& d
         return;
     int toSkip = decision.entriesBefore;
     do {
-        if (IsPassedOver(entry, state) || state.beingWritten.WaitsFor(entry))
+        if (IsPassedOver(entry, pass) || state.beingWritten.WaitsFor(entry))
             continue;
         const int32_t stamp = NewestTimeOf(entry);
-        const bool farAhead = IsFarAhead(stamp, now);
+        const bool farAhead = IsFarAhead(stamp, pass.now);
         if (farAhead ? !state.dealtWith.IsNoted(entry, stamp) : stamp > found.newest)
             continue;
         if (!farAhead && stamp >= lastTimeToBe)
@@ -215,14 +191,14 @@ void Record(WatchState& state, int32_t time)
 void RunWatchPass(WatchState& state)
 {
     WatchFolderForChanges(state);
-    const int64_t now = SecondsSince1970();
-    const Findings found = ListAndDecide(state, now);
+    const PassContext pass = { SecondsSince1970(), COwnFiles(state.settingsPath, state.searchPattern) };
+    const Findings found = ListAndDecide(state, pass);
     if (found.listed) {
-        const Decision decision = AskWhetherToShow(found.offerable);
-        const int32_t lastTimeToBe = TimeToRecord(state, found);
-        if (decision.answer == Show || lastTimeToBe < found.newest)
-            ListAgainToOpen(state, found, decision, lastTimeToBe, now);
         state.newestTime = std::max(state.newestTime, found.newest);
+        const int32_t lastTimeToBe = TimeToRecord(state);
+        const Decision decision = AskWhetherToShow(found.offerable);
+        if (decision.answer == Show || lastTimeToBe < found.newest)
+            ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
         Record(state, lastTimeToBe);
     }
     WaitForNextPass(state);

@@ -19,5 +19,10 @@ void SleepMilliseconds(DWORD milliseconds);
 // Pushes what was written to an open file through to the disk.
 bool FlushToDisk(FILE* file);
 
-// Puts source in the place of target in one step, replacing target if it exists.
+// Puts source in the place of target, keeping what was set on target (its attributes, its
+// access rights) where it exists. On failure source keeps its name, and target holds what it
+// held or is gone.
 bool ReplaceFileWith(const char* source, const char* target);
+
+// The id of the running process, which names its temporary files.
+DWORD CurrentProcessId();

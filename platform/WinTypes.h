@@ -1,11 +1,21 @@
 #pragma once
-// The Windows types that code outside platform/ holds, declared exactly as <windows.h> declares
-// them, so that both headers can meet in one translation unit of platform/win32 and the logic
-// never needs <windows.h> itself.
+// The Windows types and numbers that code outside platform/ uses, so that the logic never needs
+// <windows.h> itself. Each is declared exactly as <windows.h> declares it: the language allows a
+// typedef of the same type, and a macro with the same replacement, twice, so this header and
+// <windows.h> can meet in one translation unit of platform/win32 in either order.
+
+#include <cstdint>
 
 typedef int BOOL;
 typedef unsigned int UINT;
+
+// 32 bits, as on Windows, so that the host's arithmetic wraps where the program's does.
+#if defined(_WIN32)
 typedef unsigned long DWORD;
+#else
+typedef uint32_t DWORD;
+#endif
+static_assert(sizeof(DWORD) == 4, "DWORD has 32 bits");
 
 #if defined(_WIN64)
 typedef long long LONG_PTR;
@@ -30,16 +40,10 @@ typedef HICON__* HICON;
 struct HDC__;
 typedef HDC__* HDC;
 
-#ifndef TRUE
-#define TRUE 1
 #define FALSE 0
-#endif
+#define TRUE 1
 
-// Numbers the program's code names, as <windows.h> defines them. Files of platform/win32 include
-// <windows.h> first, so that these stand aside there.
-#ifndef WM_INITDIALOG
 #define WM_PAINT 0x000F
-#define WM_CLOSE 0x0010
 #define WM_ICONERASEBKGND 0x0027
 #define WM_QUERYDRAGICON 0x0037
 #define WM_SETICON 0x0080
@@ -51,6 +55,3 @@ typedef HDC__* HDC;
 #define IDCANCEL 2
 #define SM_CXICON 11
 #define SM_CYICON 12
-#define MAKEINTRESOURCE(id) (reinterpret_cast<const char*>(static_cast<UINT_PTR>(static_cast<unsigned short>(id))))
-#define RT_GROUP_ICON MAKEINTRESOURCE(14)
-#endif

@@ -67,22 +67,44 @@ static bool WriteSettingsLines(FILE* file, const char* dir, int32_t time, int32_
            std::fprintf(file, " </Velkaron>\n") >= 0;
 }
 
-// Written to a file beside the settings file and then moved over it, so that a crash or a full
-// disk leaves the old settings or the new ones, never an empty or cut-off file. Only where no
-// file can be created beside it is the settings file overwritten in place.
+static void WriteSettingsInPlace(const char* path, const char* dir, int32_t time, int32_t interval)
+{
+    if (FILE* file = std::fopen(path, "wb")) {
+        WriteSettingsLines(file, dir, time, interval);
+        std::fclose(file);
+    }
+}
+
+// Named for the process, so that a file of the user's is never taken for it and two instances
+// that share one settings file never write into the same one.
+static CString TemporaryPathFor(const char* path)
+{
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%lu.tmp", static_cast<unsigned long>(CurrentProcessId()));
+    return CString(path) + suffix;
+}
+
+// Written to a file beside the settings file and then put in its place, so that a crash or a
+// full disk leaves the old settings or the new ones, never an empty or cut-off file. Where no
+// file can be created beside it, or the settings file cannot be replaced (another program holds
+// it open without delete sharing), the settings file is overwritten in place: the record matters
+// more. The temporary file goes only after that, as a failed replace may have taken the old
+// settings file away already.
 void SaveSettings(const char* path, const char* dir, int32_t time, int32_t interval)
 {
-    const CString tempPath = CString(path) + ".tmp";
+    const CString tempPath = TemporaryPathFor(path);
     FILE* temp = std::fopen(tempPath, "wb");
     if (!temp) {
-        if (FILE* file = std::fopen(path, "wb")) {
-            WriteSettingsLines(file, dir, time, interval);
-            std::fclose(file);
-        }
+        WriteSettingsInPlace(path, dir, time, interval);
         return;
     }
     const bool written = WriteSettingsLines(temp, dir, time, interval) && FlushToDisk(temp);
-    const bool closed = std::fclose(temp) == 0;
-    if (!(written && closed && ReplaceFileWith(tempPath, path)))
+    if (std::fclose(temp) != 0 || !written) {
         std::remove(tempPath);
+        return;
+    }
+    if (!ReplaceFileWith(tempPath, path)) {
+        WriteSettingsInPlace(path, dir, time, interval);
+        std::remove(tempPath);
+    }
 }

@@ -6,8 +6,9 @@
 
 CFaxPromptDlg::CFaxPromptDlg(CWnd* pParent)
     : CDialog(IDD_FAXPROMPT_DIALOG, pParent),
-      m_hIcon(LoadIconResource(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON),
-                               MAKEINTRESOURCE(IDR_MAINFRAME)))
+      m_hIcon(LoadIconResource(
+          AfxFindResourceHandle(ResourceNumber(IDR_MAINFRAME), ResourceNumber(kGroupIconType)),
+          ResourceNumber(IDR_MAINFRAME)))
 {
 }
 
@@ -40,8 +41,8 @@ void CFaxPromptDlg::OnPaint()
     }
     CPaintDC dc(this);
     SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-    const int iconWidth = AfxGetSystemMetrics(SM_CXICON);
-    const int iconHeight = AfxGetSystemMetrics(SM_CYICON);
+    const int iconWidth = GetSystemMetric(SM_CXICON);
+    const int iconHeight = GetSystemMetric(SM_CYICON);
     CRect client;
     GetClientRect(&client);
     const CPoint origin = CenteredIconOrigin(client, iconWidth, iconHeight);

@@ -71,9 +71,24 @@ void SleepMilliseconds(DWORD milliseconds)
     s_standIns.ticks += milliseconds;
 }
 
-bool FlushToDisk(FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+bool FlushToDisk(FILE* file)
+{
+    return !s_standIns.flushFails && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
 
 bool ReplaceFileWith(const char* source, const char* target)
 {
+    s_standIns.replacedWith.push_back(source);
+    switch (s_standIns.replace) {
+    case HostStandIns::Replace::FailsKeepingTarget:
+        return false;
+    case HostStandIns::Replace::FailsRemovingTarget:
+        std::remove(target);
+        return false;
+    case HostStandIns::Replace::Renames:
+        break;
+    }
     return std::rename(source, target) == 0;
 }
+
+DWORD CurrentProcessId() { return static_cast<DWORD>(getpid()); }

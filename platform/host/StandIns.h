@@ -75,6 +75,14 @@ struct HostStandIns {
     };
     std::vector<DrawnIcon> drawnIcons;
     std::vector<std::pair<UINT_PTR, UINT_PTR>> resourcesLookedUp; // name and type ids
+
+    // The settings file's writes: the flush fails as on a full disk; the replace renames, or
+    // fails as where another program holds the file open without delete sharing, or fails having
+    // taken the old file away, as the Windows replace may.
+    bool flushFails = false;
+    enum class Replace { Renames, FailsKeepingTarget, FailsRemovingTarget };
+    Replace replace = Replace::Renames;
+    std::vector<std::string> replacedWith; // the source of each replace asked for
 };
 
 // What the resource stand-ins hand out.

@@ -6,6 +6,7 @@
 #include "platform/win32/Handle.h"
 #include "platform/win32/Wide.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -30,9 +31,10 @@ size_t LengthAsOpened(const Char* name)
     return length;
 }
 
+// The short name opens the entry as well as its own; only a name with '?' does not.
 bool PathOf(const CString& dir, const FindData& entry, EntryPath& path)
 {
-    if (!entry.ownName[0]) {
+    if (!entry.ownName[0] || !std::strchr(entry.name, '?')) {
         path.narrow = dir + std::string(entry.name, LengthAsOpened(entry.name)).c_str();
         return true;
     }
@@ -52,6 +54,10 @@ CHandle OpenExisting(const EntryPath& path, DWORD share, DWORD flags)
 
 // Somebody holds the entry open in a way that excludes readers: a writer at work on it.
 bool IsSharingFailure(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
+// Held without delete sharing, an entry cannot be renamed, deleted or replaced; others may still
+// read and write it, and create and change what is in a folder.
+const DWORD kHeldSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // The path has opened, so it has no wildcards: the listing finds the one entry it names, under
 // that entry's own name even where the path spells it by its short name.
@@ -94,22 +100,15 @@ AssocIsDangerousFunction FindAssocIsDangerous()
 
 } // namespace
 
-// Files are held so that others can only read them; folders so that others can also create and
-// change what is in them, but not rename or delete the folder itself.
 CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
 {
     EntryPath path;
     if (!PathOf(dir, met, path))
         return;
-    const DWORD share = IsFolder(met) ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
-    CHandle held = OpenExisting(path, share, FILE_FLAG_BACKUP_SEMANTICS);
-    if (!held.IsOpen()) {
-        m_state = IsSharingFailure(GetLastError()) ? BeingWritten : Gone;
+    CHandle held = OpenExisting(path, kHeldSharing, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!held.IsOpen() || !LookUp(path, m_now))
         return;
-    }
-    if (!LookUp(path, m_now))
-        return;
-    m_state = Held;
+    m_bHeld = true;
     m_handle = reinterpret_cast<intptr_t>(held.Release());
     m_path = path.narrow;
     m_widePath = std::move(path.wide);
@@ -122,10 +121,10 @@ CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
 }
 
 CHeldEntry::CHeldEntry(CHeldEntry&& other) noexcept
-    : m_state(other.m_state), m_handle(other.m_handle), m_now(other.m_now), m_path(std::move(other.m_path)),
+    : m_bHeld(other.m_bHeld), m_handle(other.m_handle), m_now(other.m_now), m_path(std::move(other.m_path)),
       m_widePath(std::move(other.m_widePath))
 {
-    other.m_state = Gone;
+    other.m_bHeld = false;
     other.m_handle = 0;
 }
 
@@ -137,7 +136,7 @@ CHeldEntry::~CHeldEntry()
 
 void CHeldEntry::ShellOpen() const
 {
-    if (m_state != Held)
+    if (!m_bHeld)
         return;
     if (m_widePath.empty())
         ShellExecuteA(nullptr, "open", m_path, "", nullptr, SW_SHOW);

@@ -1,6 +1,8 @@
-#include <windows.h>
-
+// Our header comes before <windows.h> here, and after it in the other files of platform/win32:
+// both orders have to build.
 #include "platform/User32.h"
+
+#include <windows.h>
 
 HINSTANCE AfxFindResourceHandle(const char* name, const char* type)
 {
@@ -10,4 +12,4 @@ HINSTANCE AfxFindResourceHandle(const char* name, const char* type)
 
 HICON LoadIconResource(HINSTANCE module, const char* name) { return LoadIconA(module, name); }
 
-int AfxGetSystemMetrics(int index) { return GetSystemMetrics(index); }
+int GetSystemMetric(int index) { return GetSystemMetrics(index); }

@@ -1,8 +1,11 @@
 """The real program under Wine when things go wrong around it: killed at any moment, a settings
-file it cannot write, a folder that goes away and comes back, settings files that are broken."""
+file it cannot write or that another program holds open, a folder that goes away and comes back,
+settings files that are broken."""
+import glob
 import os
 import random
 import re
+import select
 import shutil
 import subprocess
 import threading
@@ -24,11 +27,14 @@ class FaultCase(ShellCase):
     def setUp(self):
         super().setUp()
         self.settings_path = os.path.join(self.dir, "Velkaron.vlk")
-        self.temp_path = self.settings_path + ".tmp"
         self.runs = 0
         # Not beside the program: that folder may be made unwritable.
         self.logs = os.path.join(self.dir, "stderr")
         os.mkdir(self.logs)
+
+    def temporary_files(self):
+        """The program's temporary files beside its settings file, whatever process made them."""
+        return sorted(glob.glob(glob.escape(self.settings_path) + "*.tmp"))
 
     def write_settings(self, content):
         with open(self.settings_path, "wb") as file:
@@ -159,7 +165,7 @@ class KilledAtRandomMoments(FaultCase):
 
         left = first_stamp  # LastTime of the settings file the last kill left
         problems = []
-        intact = runs_that_wrote = readings = temporary_files_left = 0
+        intact = runs_that_wrote = readings = 0
         for kill in range(1, KILLS + 1):
             process = self.start_logged()
             kill_at = time.monotonic() + rng.uniform(0.3, 2.5)
@@ -191,13 +197,12 @@ class KilledAtRandomMoments(FaultCase):
                 intact += 1
                 runs_that_wrote += stamp > left
                 left = stamp
-            temporary_files_left += os.path.exists(self.temp_path)
             if arrivals.failure:
                 break
         print(f"\nkills: {KILLS}, settings files intact: {intact}, runs that moved LastTime on: "
               f"{runs_that_wrote}, readings while running: {readings}, "
-              f"kills that left {os.path.basename(self.temp_path)} beside it: "
-              f"{temporary_files_left}, seed: {KILL_SEED}", flush=True)
+              f"temporary files the kills left beside it: {len(self.temporary_files())}, "
+              f"seed: {KILL_SEED}", flush=True)
         arrivals.stop()
         self.assertIsNone(arrivals.failure)
         self.assertFalse(problems, f"{len(problems)} problems, the first ones:\n"
@@ -263,7 +268,7 @@ class SettingsFileCannotBeWritten(FaultCase):
                 self.answer("Escape")
                 self.assertIsNone(self.prompt(timeout=5), "the same fax was offered again")
                 self.assertEqual(self.settings(), old)
-                self.assertFalse(os.path.exists(self.temp_path))
+                self.assertEqual(self.temporary_files(), [])
 
                 put_file(os.path.join(self.faxes, "fax0002.tif"), NOW - 50)
                 self.answer("Return")
@@ -271,8 +276,63 @@ class SettingsFileCannotBeWritten(FaultCase):
                 self.assertIsNone(self.prompt(timeout=4), "the same fax was offered again")
                 self.assertEqual(self.opened(), [self.folder + "fax0002.tif"])
                 self.assertEqual(self.settings(), old)
-                self.assertFalse(os.path.exists(self.temp_path))
+                self.assertEqual(self.temporary_files(), [])
                 self.assert_running_without_crash(process)
+
+
+class SettingsFileHeldOpen(FaultCase):
+    """Another program holds the settings file open without delete sharing, as programs on a
+    share and virus scanners do: it cannot be replaced, but it can be written in place."""
+
+    CASES = [  # name, the DOS attributes that Wine keeps for the file (None: none set)
+        ("a plain settings file", None),
+        # One that the program would replace keeping its attributes, if it could.
+        ("a hidden settings file", b"0x2"),
+    ]
+
+    def hold(self, path, mode):
+        """HoldOpen.exe holding path in mode, once it says so."""
+        holder = subprocess.Popen(["wine", self.helper("HoldOpen.exe"), windows_path(path), mode],
+                                  env=self.env, cwd=self.dir, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(self._stop, holder)
+        said = select.select([holder.stdout], [], [], 30)[0] and holder.stdout.readline()
+        self.assertEqual(said, "held\n", f"HoldOpen.exe {mode}")
+        return holder
+
+    def release(self, holder):
+        holder.communicate("\n", timeout=30)
+        self.assertEqual(holder.returncode, 0)
+
+    def test_settings_file_is_written_in_place_and_nothing_is_left_beside_it(self):
+        for name, dos_attributes in self.CASES:
+            with self.subTest(settings=name):
+                self.end_all_wine()
+                self.empty_folder(self.faxes)
+                self.forget_opened()
+                self.write_settings(settings_bytes(self.folder, NOW - 500, 1))
+                if dos_attributes:
+                    os.setxattr(self.settings_path, "user.DOSATTRIB", dos_attributes)
+                beside = sorted(os.listdir(self.dir))
+                written_in_place = os.stat(self.settings_path).st_ino
+                holder = self.hold(self.settings_path, "nodelete")
+                put_file(os.path.join(self.faxes, "fax0001.tif"), NOW - 100)
+                process = self.start_logged()
+
+                self.answer("Return")
+                self.assertEqual(self.wait_opened(1), [self.folder + "fax0001.tif"])
+                expected = settings_bytes(self.folder, NOW - 100, 1)
+                self.assertEqual(self.wait_settings(expected), expected)
+                self.assertIsNone(self.prompt(timeout=4), "the fax was offered again")
+                self.assertEqual(self.temporary_files(), [])
+                self.assertEqual(sorted(os.listdir(self.dir)), beside)
+                self.assertEqual(os.stat(self.settings_path).st_ino, written_in_place,
+                                 "the file was replaced: the hold did not hold")
+                if dos_attributes:
+                    self.assertEqual(os.getxattr(self.settings_path, "user.DOSATTRIB"),
+                                     dos_attributes)
+                self.assert_running_without_crash(process)
+                self.release(holder)
 
 
 class FolderGoesAwayAndComesBack(FaultCase):

@@ -1,4 +1,5 @@
-"""The resources of the built Velkaron.exe: the prompt dialog, the icon and the version block.
+"""The resources of the built Velkaron.exe: the prompt dialog, the icon and the version block;
+and the DLLs it needs.
 
 They are read out of the exe with pefile and cross-checked with icoutils' wrestool, two readers
 that are not ours, and the binary layouts are decoded here byte by byte, as Windows reads them.
@@ -37,8 +38,11 @@ PROMPT_CONTROLS = [
     {"id": -1, "windowClass": STATIC, "title": "Sollen die Faxe angezeigt werden?",
      "x": 27, "y": 21, "cx": 200, "cy": 8, "style": 0x50020000, "exStyle": 0},
 ]
-# (width, height, bColorCount, wPlanes, wBitCount), in the group's order.
+# (width, height, bColorCount, wPlanes, wBitCount), in the group's order, and their RT_ICON ids.
 ICON_IMAGES = [(32, 32, 16, 1, 4), (16, 16, 16, 1, 4)]
+ICON_IDS = [1, 2]
+# Only DLLs that every Windows has; ole32 for COM, which the shell may need.
+IMPORTED_DLLS = ["ADVAPI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "OLE32.DLL", "SHELL32.DLL", "USER32.DLL"]
 VERSION_NUMBERS = {"FileVersion": (1, 0, 0, 1), "ProductVersion": (1, 0, 0, 1)}
 # VOS__WINDOWS32, VFT_APP.
 VERSION_FIELDS = {"FileFlagsMask": 0x3F, "FileFlags": 0, "FileOS": 4, "FileType": 1, "FileSubtype": 0}
@@ -187,15 +191,18 @@ class PromptDialog(unittest.TestCase):
 
 
 class Icon(unittest.TestCase):
-    def group_images(self):
-        """The group's entries with the RT_ICON image each one names."""
+    def group_entries(self):
         groups = of_type(RT_GROUP_ICON)
         self.assertEqual(list(groups), [(128, GERMAN)])
         header, entries = icon_directory(groups[128, GERMAN], "BBBBHHIH")
         self.assertEqual(header, (0, 1))
+        return entries
+
+    def group_images(self):
+        """The group's entries with the RT_ICON image each one names."""
         icons = of_type(RT_ICON)
         images = []
-        for w, h, colours, _, planes, bits, size, icon_id in entries:
+        for w, h, colours, _, planes, bits, size, icon_id in self.group_entries():
             self.assertIn((icon_id, GERMAN), icons)
             image = icons[icon_id, GERMAN]
             self.assertEqual(len(image), size)
@@ -203,6 +210,8 @@ class Icon(unittest.TestCase):
         return images
 
     def test_one_group_of_a_32_and_a_16_pixel_image_in_16_colours(self):
+        self.assertEqual([entry[-1] for entry in self.group_entries()], ICON_IDS)
+        self.assertEqual(sorted(of_type(RT_ICON)), [(icon_id, GERMAN) for icon_id in ICON_IDS])
         images = self.group_images()
         self.assertEqual([entry for entry, _ in images], ICON_IMAGES)
         self.assertEqual([bitmap_header(image) for _, image in images],
@@ -214,6 +223,13 @@ class Icon(unittest.TestCase):
             self.assertEqual(ico_images(file.read()), images)
         extracted = wrestool("-x", f"--type={RT_GROUP_ICON}", "--name=128", f"--language={GERMAN}")
         self.assertEqual(ico_images(extracted), images)
+
+
+class Imports(unittest.TestCase):
+    def test_only_dlls_that_every_windows_has(self):
+        pe = pefile.PE(EXE)
+        dlls = sorted(entry.dll.decode().upper() for entry in pe.DIRECTORY_ENTRY_IMPORT)
+        self.assertEqual(dlls, IMPORTED_DLLS)
 
 
 class Version(unittest.TestCase):

@@ -22,7 +22,7 @@ class SettingsModeCase(ShellCase):
         os.utime(path, (stamp, stamp))
 
     def assert_never_runs(self, log):
-        self.assertIsNone(wait_for(lambda: os.path.exists(log), timeout=3), "the program ran")
+        self.assertFalse(wait_for(lambda: os.path.exists(log), timeout=3), "the program ran")
 
 
 class EntrySwappedWhileThePromptWaits(SettingsModeCase):
@@ -97,7 +97,8 @@ class ProgramInTheWatchedFolder(SettingsModeCase):
                 put_file(os.path.join(self.faxes, f"fax-{len(name)}.tif"), NOW - 100)
                 self.start(exe, cwd=self.faxes)
                 self.answer("Return")
-                self.assertEqual(self.wait_opened(1)[-1:], [dir_ + f"fax-{len(name)}.tif"])
+                # Wine's shell hands the viewer the path without the dot step.
+                self.assertEqual(self.wait_opened(1)[-1:], [self.folder + f"fax-{len(name)}.tif"])
                 expected = settings_bytes(dir_, NOW - 100, 1)
                 self.assertEqual(wait_for(lambda: self.read(settings) == expected), True)
                 self.assertIsNone(self.prompt(timeout=5), "the settings file was offered as a fax")

@@ -16,17 +16,23 @@ class NameOutsideTheCodePage(ShellCase):
                                 check=True)
         return result.stdout.strip()
 
+    def opened_as_given(self):
+        """The paths the viewer was given, as the system gave them (an 8-bit viewer sees a
+        look-alike of a name its code page cannot hold, which opens nothing)."""
+        log = os.path.join(os.path.dirname(self.recorder), "Recorder.utf8.log")
+        with open(log, encoding="utf-8") as file:
+            return [line.rstrip("\n").split('" "', 1)[1].rstrip('"') for line in file if line.strip()]
+
     def test_is_offered_and_opened_as_that_very_file(self):
-        env = dict(self.env)
-        env.pop("LANG", None)
-        env.pop("LC_ALL", None)
-        self.env = dict(env, LANG="de_DE.UTF-8")
+        # Wine reads Linux names by the locale's character set, and takes code page 1252 from it.
+        self.env = {key: value for key, value in self.env.items() if not key.startswith("LC_")}
+        self.env["LANG"] = "C.UTF-8"
         unicode_fax = put_file(os.path.join(self.faxes, "Łódź Angebot.tif"), NOW - 50, b"II*\x00lodz")
         plain_fax = put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
         self.start(self.exe, self.folder)
         self.answer("Return")
-        opened = self.wait_opened(2)
-        self.assertEqual(len(opened), 2, opened)
+        self.assertEqual(len(self.wait_opened(2)), 2)
+        opened = self.opened_as_given()
         self.assertEqual(sorted(os.path.realpath(self.unix_path(path)) for path in opened),
                          sorted(os.path.realpath(path) for path in (plain_fax, unicode_fax)))
         self.assertEqual(self.settings(), settings_bytes(self.folder, NOW - 50, 30))

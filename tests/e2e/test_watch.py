@@ -22,17 +22,20 @@ class FolderMode(ShellCase):
         self.assertEqual(self.wait_settings(expected), expected)
 
     def test_a_dropped_program_is_never_run(self):
+        # Wine lists by upper-cased name, so the dropped program would be started before the
+        # viewer is asked for Scan0001.tif. Both are the recorder: once the viewer has logged
+        # Scan0001.tif, the dropped program would have logged too.
         put_file(os.path.join(self.faxes, "fax0001.tif"), NOW - 100)
         dropped = os.path.join(self.faxes, "Rechnung.pdf.exe")
         shutil.copy(self.helper("Recorder.exe"), dropped)
         os.utime(dropped, (NOW - 10, NOW - 10))
+        put_file(os.path.join(self.faxes, "Scan0001.tif"), NOW - 50)
         self.start(self.exe, self.folder)
         self.answer("Return")
-        self.assertEqual(self.wait_opened(1), [self.folder + "fax0001.tif"])
+        self.assertEqual(self.wait_opened(2), [self.folder + "fax0001.tif", self.folder + "Scan0001.tif"])
         expected = settings_bytes(self.folder, NOW - 10, 30)
         self.assertEqual(self.wait_settings(expected), expected)
-        time.sleep(2)  # a program started by the shell would have written its log by now
-        self.assertFalse(os.path.exists(os.path.join(self.faxes, "Rechnung.pdf.log")))
+        self.assertFalse(os.path.exists(os.path.join(self.faxes, "Rechnung.pdf.log")), "the dropped program ran")
 
 
 class SettingsMode(ShellCase):

@@ -5,6 +5,7 @@ Wine processes and its display when it is over.
 """
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -30,18 +31,51 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def is_64_bit(program):
+    """Whether a Windows program is built for x86-64, from the machine field of its PE header."""
+    with open(program, "rb") as file:
+        header = file.read(4096)
+    (pe_offset,) = struct.unpack_from("<I", header, 0x3C)
+    (machine,) = struct.unpack_from("<H", header, pe_offset + 4)
+    return machine == 0x8664
+
+
+def prefix_is_32_bit_only(prefix):
+    with open(os.path.join(prefix, "system.reg"), encoding="latin-1") as file:
+        return any(line.strip() == "#arch=win32" for line in file)
+
+
 class WineCase(unittest.TestCase):
+    # The Unix locale that Wine takes its code pages from, such as "ja_JP.UTF-8"; None keeps the
+    # one the tests run under.
+    locale = None
+
     def setUp(self):
+        if is_64_bit(os.path.join(BUILD, "Velkaron.exe")) and prefix_is_32_bit_only(TEMPLATE_PREFIX):
+            self.fail(f"the Wine prefix {TEMPLATE_PREFIX} is 32-bit only and cannot run 64-bit programs "
+                      "(tools/setup makes one that runs both)")
         self.dir = tempfile.mkdtemp(prefix="velkaron-e2e-")
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
         self.prefix = os.path.join(self.dir, "prefix")
         shutil.copytree(TEMPLATE_PREFIX, self.prefix, symlinks=True)
         self.display = self._start_display()
         self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display,
-                        WINEDEBUG="-all")
+                        WINEDEBUG="-all", **self._locale_env())
         self.addCleanup(self._end_wine)
         self.display_windows = set(self.xdotool("search", "--onlyvisible", "--name", ""))
         self.exe = self.copy_program(self.dir)
+
+    def _locale_env(self):
+        """The environment that gives Wine self.locale. The machine need not have the locale
+        installed: it is compiled from glibc's sources into the case's folder and found there."""
+        if not self.locale:
+            return {}
+        locales = os.path.join(self.dir, "locale")
+        os.mkdir(locales)
+        language, charset = self.locale.split(".")
+        subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(locales, self.locale)],
+                       check=True, stdout=subprocess.DEVNULL)
+        return {"LOCPATH": locales, "LC_ALL": self.locale, "LANG": self.locale}
 
     def _start_display(self):
         read_end, write_end = os.pipe()
@@ -152,16 +186,19 @@ class ShellCase(WineCase):
         subprocess.run(["wine", "reg", *args], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def opened(self, log=None):
-        """The files the viewer was asked to open, in order."""
+    def opened(self, log=None, encoding="latin-1"):
+        """The files the viewer was asked to open, in order; the log holds them in the ANSI code
+        page."""
         log = log or os.path.join(os.path.dirname(self.recorder), "Recorder.log")
         if not os.path.exists(log):
             return []
-        with open(log, encoding="latin-1") as file:
+        with open(log, encoding=encoding) as file:
             return [line.rstrip("\n").split('" "', 1)[1].rstrip('"') for line in file if line.strip()]
 
-    def wait_opened(self, count):
-        return wait_for(lambda: len(self.opened()) >= count and self.opened()) or self.opened()
+    def wait_opened(self, count, encoding="latin-1"):
+        def opened():
+            return self.opened(encoding=encoding)
+        return wait_for(lambda: len(opened()) >= count and opened()) or opened()
 
     def answer(self, key):
         window = self.prompt()

@@ -1,13 +1,17 @@
 #include "settings/WatchSettings.h"
+#include "platform/host/StandIns.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <random>
 #include <string>
+#include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +26,25 @@ const char kWritten[] =
     "  <LastTime>1700000000</LastTime>\n"
     "  <CheckTime>30</CheckTime>\n"
     " </Velkaron>\n";
+
+using Names = std::vector<std::string>;
+
+// What a folder holds, in name order.
+Names Entries(const std::string& folder)
+{
+    Names names;
+    DIR* listing = opendir(folder.c_str());
+    while (const dirent* entry = readdir(listing)) {
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.push_back(entry->d_name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The settings path, a dot, the process id in decimal, ".tmp".
+std::string TemporaryPath(const std::string& path) { return path + "." + std::to_string(getpid()) + ".tmp"; }
 
 WatchSettings Before()
 {
@@ -116,7 +139,7 @@ TEST(WriteSettings, WritesTheSevenLinesByteForByte)
               "  <LastTime>-2147483648</LastTime>\n"
               "  <CheckTime>-1</CheckTime>\n"
               " </Velkaron>\n");
-    EXPECT_FALSE(Exists(path + ".tmp"));
+    EXPECT_EQ(Entries(folder.Path("")), Names{ "Velkaron.vlk" });
 }
 
 TEST(WriteSettings, ReadsBackWhatItWrote)
@@ -150,7 +173,7 @@ TEST(WriteSettings, WritesInPlaceWhereNoFileCanBeCreatedBesideIt)
     TempFolder folder;
     const std::string path = folder.Path("Velkaron.vlk");
     WriteBytes(path, "old");
-    mkdir((path + ".tmp").c_str(), 0700); // stands in the temporary file's place
+    mkdir(TemporaryPath(path).c_str(), 0700); // stands in the temporary file's place
     SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
     EXPECT_EQ(ReadBytes(path), kWritten);
 }
@@ -163,13 +186,78 @@ TEST(WriteSettings, KeepsTheOldFileWhenItCannotBeReplaced)
     WriteBytes(path + "/inside", "kept");
     SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
     EXPECT_EQ(ReadBytes(path + "/inside"), "kept");
-    EXPECT_FALSE(Exists(path + ".tmp"));
+    EXPECT_EQ(Entries(folder.Path("")), Names{ "Velkaron.vlk" });
 }
 
 TEST(WriteSettings, MissingFolderIsPassedOver)
 {
-    SaveSettings("/nonexistent-velkaron/Velkaron.vlk", "C:\\Faxe\\", 1, 30);
-    EXPECT_FALSE(Exists("/nonexistent-velkaron/Velkaron.vlk"));
+    TempFolder folder;
+    SaveSettings(folder.Path("Fehlt/Velkaron.vlk").c_str(), "C:\\Faxe\\", 1, 30);
+    EXPECT_EQ(Entries(folder.Path("")), Names{});
+}
+
+// Each save, whichever way it goes, leaves the settings file and nothing else of its own: a
+// file of the user's named like a temporary one stays as it was.
+struct SaveCase {
+    const char* name;
+    bool oldFileThere;
+    HostStandIns::Replace replace;
+    bool flushFails;
+    const char* left; // the settings file afterwards; nullptr for none
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+const char kOld[] = "<Dir>C:\\Alt\\</Dir>\n";
+
+const SaveCase kSaveCases[] = {
+    { "Replaced", true, HostStandIns::Replace::Renames, false, kWritten },
+    { "FirstOneMovedIntoPlace", false, HostStandIns::Replace::Renames, false, kWritten },
+    { "WrittenInPlaceWhereTheReplaceFails", true, HostStandIns::Replace::FailsKeepingTarget, false, kWritten },
+    { "WrittenAnewWhereTheFailedReplaceTookTheOldOneAway", true, HostStandIns::Replace::FailsRemovingTarget, false, kWritten },
+    { "FirstOneWrittenWhereTheReplaceFails", false, HostStandIns::Replace::FailsKeepingTarget, false, kWritten },
+    // A full disk: writing in place would leave a cut-off file.
+    { "OldOneKeptWhereTheNewCannotBeWrittenWhole", true, HostStandIns::Replace::Renames, true, kOld },
+    { "NoneWhereTheFirstCannotBeWrittenWhole", false, HostStandIns::Replace::Renames, true, nullptr },
+};
+
+class SettingsSave : public testing::Test {
+protected:
+    void SetUp() override { ResetStandIns(); }
+    void TearDown() override { ResetStandIns(); }
+};
+
+class SettingsSaveWhere : public SettingsSave, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SettingsSaveWhere, LeavesOnlyTheSettingsFile)
+{
+    const SaveCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    if (c.oldFileThere)
+        WriteBytes(path, kOld);
+    WriteBytes(path + ".tmp", "mine");
+    StandIns().replace = c.replace;
+    StandIns().flushFails = c.flushFails;
+
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+
+    EXPECT_EQ(Exists(path) ? ReadBytes(path) : "(none)", c.left ? c.left : "(none)");
+    EXPECT_EQ(ReadBytes(path + ".tmp"), "mine");
+    const Names left = c.left ? Names{ "Velkaron.vlk", "Velkaron.vlk.tmp" } : Names{ "Velkaron.vlk.tmp" };
+    EXPECT_EQ(Entries(folder.Path("")), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsSaveWhere, testing::ValuesIn(kSaveCases),
+                         [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+
+// Other code passes over names of this shape beside the settings file.
+TEST_F(SettingsSave, NamesTheTemporaryFileForTheProcess)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+    EXPECT_EQ(StandIns().replacedWith, Names{ TemporaryPath(path) });
 }
 
 // A writer killed at a random moment leaves the settings of one save or the other, never less.

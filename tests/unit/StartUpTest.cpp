@@ -26,31 +26,71 @@ const PathCase kSettingsPaths[] = {
     { "TwoExtensions", "C:\\Velkaron.exe.bak", "C:\\Velkaron.exe.vlk" },
 };
 
-const PathCase kArgumentFolders[] = {
-    { "FileInFolder", "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\" },
-    { "FolderWithClosingBackslash", "C:\\Faxe\\", "C:\\Faxe\\" },
-    { "FolderWithoutClosingBackslash", "C:\\Faxe", "C:\\" },
-    { "Share", "\\\\server\\Faxe\\", "\\\\server\\Faxe\\" },
-    { "NoBackslashWatchesCurrentFolder", "Faxe", "" },
+// "\x83\x5C" is ソ in Shift-JIS: its trail byte is the backslash's.
+struct ArgumentCase {
+    const char* name;
+    bool shiftJis;
+    const char* argument;
+    const char* dir;
+    const char* pattern;
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
+
+const ArgumentCase kArguments[] = {
+    { "FileInFolder", false, "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\", "C:\\Faxe\\*" },
+    { "FolderWithClosingBackslash", false, "C:\\Faxe\\", "C:\\Faxe\\", "C:\\Faxe\\*" },
+    { "FolderWithoutClosingBackslash", false, "C:\\Faxe", "C:\\", "C:\\*" },
+    { "Share", false, "\\\\server\\Faxe\\", "\\\\server\\Faxe\\", "\\\\server\\Faxe\\*" },
+    { "NoSeparatorWatchesCurrentFolder", false, "Faxe", "", "*" },
+    { "ColonNotAfterDriveLetter", false, "Faxe:neu", "", "*" },
+    { "SlashFolder", false, "C:/Faxe/", "C:/Faxe/", "C:/Faxe/*" },
+    { "SlashFileInFolder", false, "C:/Faxe/fax0001.tif", "C:/Faxe/", "C:/Faxe/*" },
+    { "SlashFolderWithoutClosingSlash", false, "C:/Faxe", "C:/", "C:/*" },
+    { "SlashShare", false, "//server/Faxe/", "//server/Faxe/", "//server/Faxe/*" },
+    { "DriveRelativeFile", false, "D:fax.tif", "D:", "D:*" },
+    { "DriveOnly", false, "d:", "d:", "d:*" },
+    { "BackslashBeforeSlashes", false, "C:\\Faxe/neu/fax.tif", "C:\\", "C:\\*" },
+    { "SlashBeforeBackslash", false, "C:/Faxe\\fax.tif", "C:/Faxe\\", "C:/Faxe\\*" },
+    { "FolderEndingInDoubleByte", true, "C:\\Faxe\x83\x5C\\", "C:\\Faxe\x83\x5C\\", "C:\\Faxe\x83\x5C\\*" },
+    { "TrailByteAfterLastBackslash", true, "C:\\Faxe\\\x83\x5C", "C:\\Faxe\\", "C:\\Faxe\\*" },
+    { "SameBytesInSingleByteCodePage", false, "C:\\Faxe\\\x83\x5C", "C:\\Faxe\\\x83\x5C", "C:\\Faxe\\\x83\x5C*" },
+    { "TrailByteWithSlash", true, "C:/Faxe/\x83\x5C", "C:/Faxe/", "C:/Faxe/*" },
+    { "TrailByteAfterDrive", true, "D:\x83\x5C", "D:", "D:*" },
+    { "TrailByteOnly", true, "\x83\x5C" "fax.tif", "", "*" },
 };
 
 class SettingsPath : public testing::TestWithParam<PathCase> {};
-class ArgumentFolder : public testing::TestWithParam<PathCase> {};
 
 std::string CaseName(const testing::TestParamInfo<PathCase>& info) { return info.param.name; }
+std::string ArgumentName(const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; }
 
 TEST_P(SettingsPath, ReplacesTheLastExtension)
 {
     EXPECT_STREQ(SettingsPathFor(GetParam().input), GetParam().expected);
 }
 
-TEST_P(ArgumentFolder, KeepsUpToTheLastBackslash)
+// One argument: what is watched, and the folder part that others take of a search pattern.
+class ArgumentFolder : public testing::TestWithParam<ArgumentCase> {
+protected:
+    void SetUp() override { ResetStandIns(); }
+    void TearDown() override { ResetStandIns(); }
+};
+
+TEST_P(ArgumentFolder, WatchesTheFolderPartWithItsPattern)
 {
-    EXPECT_STREQ(FolderOfArgument(GetParam().input), GetParam().expected);
+    const ArgumentCase& c = GetParam();
+    StandIns().shiftJisCodePage = c.shiftJis;
+    StandIns().arguments = { "C:\\Tools\\Velkaron.exe", c.argument };
+    const WatchState state = StartUp(GetCommandLineArgs());
+    EXPECT_STREQ(state.settings.Dir, c.dir);
+    EXPECT_STREQ(state.searchPattern, c.pattern);
+    EXPECT_STREQ(FolderOfArgument(c.argument), c.dir);
+    EXPECT_STREQ(FolderOfArgument(c.pattern), c.dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsPath, testing::ValuesIn(kSettingsPaths), CaseName);
-INSTANTIATE_TEST_SUITE_P(Cases, ArgumentFolder, testing::ValuesIn(kArgumentFolders), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ArgumentFolder, testing::ValuesIn(kArguments), ArgumentName);
 
 void ExpectState(const WatchState& state, const char* dir, const char* pattern, int32_t lastTime,
                  int32_t checkTime)

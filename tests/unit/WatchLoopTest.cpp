@@ -227,6 +227,8 @@ const IntervalCase kIntervals[] = {
     { "MinusOneWrapsToAbout50Days", -1, 4294966296u },
     { "LargestWithoutWrapping", 4294967, 4294967000u },
     { "WrapsIn32Bits", 4294968, 704 },
+    { "LargestWrapsLikeMinusOne", INT32_MAX, 4294966296u },
+    { "SmallestWrapsToZero", INT32_MIN, 0 },
 };
 
 class WatchInterval : public testing::TestWithParam<IntervalCase> {

@@ -1,24 +1,37 @@
 /* Stands in for the program associated with a file type: appends the command line it was
-   started with, one line each, to the .log file beside itself. Run as a dropped program under
-   another name, its log shows that it ran. */
+   started with, one line each, to the .log file beside itself, in the ANSI code page as an 8-bit
+   program sees it, and to the .utf8.log file as the system gave it, in UTF-8. Run as a dropped
+   program under another name, its log shows that it ran. */
 #include <windows.h>
 
 #include <stdio.h>
 #include <string.h>
 
+static int Append(const char* log, const char* line)
+{
+    FILE* file = fopen(log, "ab");
+    if (!file)
+        return 0;
+    fprintf(file, "%s\n", line);
+    fclose(file);
+    return 1;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
 {
     char log[MAX_PATH];
-    DWORD length = GetModuleFileNameA(NULL, log, MAX_PATH - 4);
+    char wide[4 * 32768];
+    DWORD length = GetModuleFileNameA(NULL, log, MAX_PATH - 9);
     char* dot = strrchr(log, '.');
+    char* end = dot ? dot : log + length;
     (void)instance, (void)previous, (void)commandLine, (void)show;
     if (length == 0)
         return 1;
-    strcpy(dot ? dot : log + length, ".log");
-    FILE* file = fopen(log, "ab");
-    if (!file)
+    strcpy(end, ".log");
+    if (!Append(log, GetCommandLineA()))
         return 1;
-    fprintf(file, "%s\n", GetCommandLineA());
-    fclose(file);
-    return 0;
+    strcpy(end, ".utf8.log");
+    if (!WideCharToMultiByte(CP_UTF8, 0, GetCommandLineW(), -1, wide, sizeof wide, NULL, NULL))
+        return 1;
+    return Append(log, wide) ? 0 : 1;
 }
