@@ -28,7 +28,7 @@ public:
 
 private:
     bool m_bHeld = false;
-    intptr_t m_handle = 0;
+    [[maybe_unused]] intptr_t m_handle = 0; // the host's stand-in holds nothing
     FindData m_now{};
     CString m_path;           // where the code page holds the name
     std::wstring m_widePath;  // where it does not
