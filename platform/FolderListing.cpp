@@ -20,10 +20,7 @@ std::string KeyOf(const FindData& entry)
 CString TypeOf(const FindData& entry)
 {
     const std::string ownName = entry.ownName[0] ? AnsiOf(entry.ownName) : std::string(entry.name);
-    size_t length = ownName.size();
-    while (length > 0 && (ownName[length - 1] == '.' || ownName[length - 1] == ' '))
-        --length;
-    const CString asOpened = ownName.substr(0, length).c_str();
+    const CString asOpened = ownName.substr(0, LengthAsOpened(ownName.c_str())).c_str();
     const int dot = asOpened.ReverseFind('.');
     return dot > 0 ? CString(static_cast<const char*>(asOpened) + dot) : CString();
 }

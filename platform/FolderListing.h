@@ -29,6 +29,16 @@ inline bool HasDotName(const FindData& entry)
     return entry.name[0] == '.' || entry.ownName[0] == L'.';
 }
 
+// How much of a name Windows opens: it drops trailing dots and blanks from every path, so
+// "a.tif. " is the entry a.tif.
+template <typename Char> size_t LengthAsOpened(const Char* name)
+{
+    size_t length = std::char_traits<Char>::length(name);
+    while (length > 0 && (name[length - 1] == Char('.') || name[length - 1] == Char(' ')))
+        --length;
+    return length;
+}
+
 // Tells the entries of one folder apart, also those whose names the code page cannot hold.
 std::string KeyOf(const FindData& entry);
 

@@ -27,12 +27,7 @@ std::string Utf8Of(const wchar_t* text)
     return utf8;
 }
 
-std::string NameAsOpened(std::string name)
-{
-    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
-        name.pop_back();
-    return name;
-}
+std::string NameAsOpened(const std::string& name) { return name.substr(0, LengthAsOpened(name.c_str())); }
 
 // A name with '?' cannot be opened by (no name holds one): the entry's own name opens it then.
 bool OpensByOwnName(const FindData& entry) { return entry.ownName[0] && std::strchr(entry.name, '?'); }

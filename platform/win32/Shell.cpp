@@ -21,16 +21,6 @@ struct EntryPath {
     std::wstring wide;
 };
 
-// Windows drops trailing dots and blanks from every path, so "a.tif. " is the entry a.tif.
-template <typename Char>
-size_t LengthAsOpened(const Char* name)
-{
-    size_t length = std::char_traits<Char>::length(name);
-    while (length > 0 && (name[length - 1] == Char('.') || name[length - 1] == Char(' ')))
-        --length;
-    return length;
-}
-
 // The short name opens the entry as well as its own; only a name with '?' does not.
 bool PathOf(const CString& dir, const FindData& entry, EntryPath& path)
 {
