@@ -95,10 +95,12 @@ class ProgramInTheWatchedFolder(SettingsModeCase):
                 dir_ = spelling(self.folder)
                 self.write_settings(NOW - 500, folder=dir_, path=settings)
                 put_file(os.path.join(self.faxes, f"fax-{len(name)}.tif"), NOW - 100)
+                opened_before = len(self.opened())
                 self.start(exe, cwd=self.faxes)
                 self.answer("Return")
                 # Wine's shell hands the viewer the path without the dot step.
-                self.assertEqual(self.wait_opened(1)[-1:], [self.folder + f"fax-{len(name)}.tif"])
+                self.assertEqual(self.wait_opened(opened_before + 1)[opened_before:],
+                                 [self.folder + f"fax-{len(name)}.tif"])
                 expected = settings_bytes(dir_, NOW - 100, 1)
                 self.assertEqual(wait_for(lambda: self.read(settings) == expected), True)
                 self.assertIsNone(self.prompt(timeout=5), "the settings file was offered as a fax")
