@@ -1,0 +1,213 @@
+"""tools/run as a newcomer meets it: without a desktop the prompt comes to the terminal and is
+answered there; with one, "Anzeigen" hands the fax to the desktop's own viewer. Either way the
+paths the shell was asked to open are printed."""
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import time
+import unittest
+
+from wine import TOP, put_file, wait_for
+
+RUN = os.path.join(TOP, "tools", "run")
+QUESTION = "Sollen die Faxe angezeigt werden?"
+CHOICES = "[a] Anzeigen (Enter)   [i] Ignorieren (Esc)"
+# One file of each type that the run's prefix opens.
+FAX_TYPES = [".tif", ".tiff", ".pdf", ".png", ".jpg", ".jpeg", ".gif", ".bmp", ".txt"]
+
+
+def windows(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def opened_line(path):
+    """The line tools/run prints for a path the shell was asked to open."""
+    return re.compile(r"^run: \d\d:\d\d:\d\d opened " + re.escape(windows(path)) + r"\r?$", re.MULTILINE)
+
+
+class RunCase(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="velkaron-run-")
+        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
+        self.addCleanup(self._end_wine)
+        self.faxes = os.path.join(self.home, "Faxe")
+        self.env = dict(os.environ, VELKARON_RUN_HOME=self.home)
+        self.env.pop("DISPLAY", None)
+
+    def _end_wine(self):
+        env = dict(self.env, WINEPREFIX=os.path.join(self.home, "build", "run", "prefix"))
+        subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, stderr=subprocess.DEVNULL)
+
+    def drop(self, name):
+        return put_file(os.path.join(self.faxes, name), time.time())
+
+
+class Terminal:
+    """tools/run on a pseudo-terminal of its own, as someone at a terminal starts it."""
+
+    def __init__(self, env):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execve(RUN, [RUN], env)
+        self.output = ""
+        self.seen = 0
+
+    def read_for(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if select.select([self.fd], [], [], 0.1)[0]:
+                try:
+                    self.output += os.read(self.fd, 4096).decode("utf-8", "replace")
+                except OSError:  # the program has ended and closed the terminal
+                    return
+
+    def wait_for(self, pattern, timeout=120.0):
+        """The first match of pattern in what came after the last match waited for; None when
+        it does not come in time."""
+        deadline = time.monotonic() + timeout
+        while True:
+            found = re.compile(pattern, re.MULTILINE).search(self.output, self.seen)
+            if found or time.monotonic() >= deadline:
+                if found:
+                    self.seen = found.end()
+                return found
+            self.read_for(0.2)
+
+    def type(self, keys):
+        os.write(self.fd, keys)
+
+    def end(self):
+        """Ctrl+C, as the user ends it; True once tools/run has exited."""
+        if self.pid is None:
+            return True
+        self.type(b"\x03")
+        for _ in range(300):
+            finished, _ = os.waitpid(self.pid, os.WNOHANG)
+            if finished:
+                self.pid = None
+                return True
+            self.read_for(0.1)
+        os.killpg(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
+        self.pid = None
+        return False
+
+
+class WithoutADesktop(RunCase):
+    def setUp(self):
+        super().setUp()
+        self.terminal = Terminal(self.env)
+        self.addCleanup(self.terminal.end)
+        self.assertTrue(self.terminal.wait_for(r"^run: no \$DISPLAY; the prompt comes to this terminal"),
+                        self.terminal.output)
+
+    def ask(self):
+        """Waits for the question in the terminal, as the dialog has it."""
+        shown = self.terminal.wait_for(r"run: \d\d:\d\d:\d\d neue\(s\) Fax vorhanden\r\n"
+                                       r" +" + re.escape(QUESTION) + r"\r\n +" + re.escape(CHOICES))
+        self.assertTrue(shown, "the question did not come to the terminal:\n" + self.terminal.output)
+
+    def answer(self, key, choice):
+        self.terminal.type(key)
+        self.assertTrue(self.terminal.wait_for(r"^run: " + choice + r"\r?$", 30),
+                        f"{key!r} did not answer {choice}:\n" + self.terminal.output)
+
+    def wait_opened(self, paths):
+        """Waits until tools/run has printed each of paths as opened, in any order."""
+        for path in paths:
+            self.assertTrue(wait_for(lambda: opened_line(path).search(self.terminal.output, self.terminal.seen)
+                                     or self.terminal.read_for(0.2), 60),
+                            f"{path} was not opened:\n" + self.terminal.output)
+        self.terminal.seen = len(self.terminal.output)
+
+    def test_the_prompt_is_answered_with_its_keys_and_each_opened_fax_is_printed(self):
+        # A key typed before the question answers nothing.
+        self.terminal.type(b"a")
+        ignored = self.drop("ignoriert.tif")
+        self.ask()
+        self.answer(b"i", "Ignorieren")
+
+        shown = [self.drop("fax" + extension) for extension in FAX_TYPES]
+        self.ask()
+        self.answer(b"\r", "Anzeigen")
+        self.wait_opened(shown)
+
+        self.drop("escape.tif")
+        self.ask()
+        self.answer(b"\x1b", "Ignorieren")
+        last = self.drop("zuletzt.pdf")
+        self.ask()
+        self.answer(b"a", "Anzeigen")
+        self.wait_opened([last])
+
+        self.assertTrue(self.terminal.end())
+        opened = re.findall(r"^run: \d\d:\d\d:\d\d opened (.*?)\r?$", self.terminal.output, re.MULTILINE)
+        self.assertCountEqual(opened[:len(shown)], [windows(path) for path in shown])
+        self.assertEqual(opened[len(shown):], [windows(last)])
+        self.assertNotIn(windows(ignored), self.terminal.output)
+
+
+class WithADesktop(RunCase):
+    """The desktop's viewer is a stand-in xdg-open on the PATH that notes what it was given."""
+
+    def setUp(self):
+        super().setUp()
+        self.display = self._start_display()
+        bin = os.path.join(self.home, "bin")
+        os.mkdir(bin)
+        self.handed = os.path.join(self.home, "xdg-open.log")
+        viewer = os.path.join(bin, "xdg-open")
+        with open(viewer, "w") as file:
+            file.write(f"#!/bin/sh\nprintf '%s\\n' \"$*\" >> '{self.handed}'\n")
+        os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
+        self.env.update(DISPLAY=self.display, PATH=bin + os.pathsep + os.environ["PATH"])
+
+    def _start_display(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.kill)
+        return ":" + number
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        return result.stdout.split() if result.returncode == 0 else []
+
+    def handed_over(self):
+        if not os.path.exists(self.handed):
+            return []
+        with open(self.handed) as file:
+            return file.read().splitlines()
+
+    def test_show_hands_the_fax_to_the_desktops_viewer_and_prints_it(self):
+        run = subprocess.Popen([RUN], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        self.addCleanup(run.wait)
+        self.addCleanup(lambda: run.poll() is None and os.killpg(run.pid, signal.SIGINT))
+        os.makedirs(self.faxes, exist_ok=True)
+        fax = self.drop("fax.pdf")
+        prompt = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
+                                               r"neue\(s\) Fax vorhanden"), 120)
+        self.assertTrue(prompt, "the prompt did not show on the desktop")
+        self.xdotool("key", "--window", prompt[0], "Return")
+        self.assertEqual(wait_for(self.handed_over, 60), ["file://" + fax])
+
+        os.killpg(run.pid, signal.SIGINT)
+        output, _ = run.communicate(timeout=60)
+        self.assertRegex(output, opened_line(fax))
+
+
+if __name__ == "__main__":
+    unittest.main()
