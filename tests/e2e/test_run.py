@@ -160,14 +160,14 @@ class WithADesktop(RunCase):
     def setUp(self):
         super().setUp()
         self.display = self._start_display()
-        bin = os.path.join(self.home, "bin")
-        os.mkdir(bin)
+        viewers = os.path.join(self.home, "bin")
+        os.mkdir(viewers)
         self.handed = os.path.join(self.home, "xdg-open.log")
-        viewer = os.path.join(bin, "xdg-open")
+        viewer = os.path.join(viewers, "xdg-open")
         with open(viewer, "w") as file:
             file.write(f"#!/bin/sh\nprintf '%s\\n' \"$*\" >> '{self.handed}'\n")
         os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
-        self.env.update(DISPLAY=self.display, PATH=bin + os.pathsep + os.environ["PATH"])
+        self.env.update(DISPLAY=self.display, PATH=viewers + os.pathsep + os.environ["PATH"])
 
     def _start_display(self):
         read_end, write_end = os.pipe()

@@ -41,7 +41,7 @@ class Dialog:
         for number, text in self.choices:
             named = " (Enter)" if number == self.default else " (Esc)" if number == IDCANCEL else ""
             keys.append(f"[{text[:1].lower()}] {text}{named}")
-        print(f"run: {time.strftime('%H:%M:%S')} {self.title}", flush=False)
+        print(f"run: {time.strftime('%H:%M:%S')} {self.title}")
         for text in self.texts:
             print(f"     {text}")
         print("     " + "   ".join(keys), flush=True)
