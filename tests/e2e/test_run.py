@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from wine import TOP, put_file, wait_for
+from wine import TOP, put_file, start_display, wait_for
 
 RUN = os.path.join(TOP, "tools", "run")
 QUESTION = "Sollen die Faxe angezeigt werden?"
@@ -159,7 +159,7 @@ class WithADesktop(RunCase):
 
     def setUp(self):
         super().setUp()
-        self.display = self._start_display()
+        self.display = start_display(self)
         viewers = os.path.join(self.home, "bin")
         os.mkdir(viewers)
         self.handed = os.path.join(self.home, "xdg-open.log")
@@ -168,18 +168,6 @@ class WithADesktop(RunCase):
             file.write(f"#!/bin/sh\nprintf '%s\\n' \"$*\" >> '{self.handed}'\n")
         os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
         self.env.update(DISPLAY=self.display, PATH=viewers + os.pathsep + os.environ["PATH"])
-
-    def _start_display(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as announced:
-            number = announced.readline().strip()
-        self.addCleanup(xvfb.wait)
-        self.addCleanup(xvfb.kill)
-        return ":" + number
 
     def xdotool(self, *args):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)

@@ -45,6 +45,20 @@ def prefix_is_32_bit_only(prefix):
         return any(line.strip() == "#arch=win32" for line in file)
 
 
+def start_display(case):
+    """A private Xvfb display of its own for case, ended when the case is over; its name."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as announced:
+        number = announced.readline().strip()
+    case.addCleanup(xvfb.wait)
+    case.addCleanup(xvfb.kill)
+    return ":" + number
+
+
 class WineCase(unittest.TestCase):
     # The Unix locale that Wine takes its code pages from, such as "ja_JP.UTF-8"; None keeps the
     # one the tests run under.
@@ -58,7 +72,7 @@ class WineCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
         self.prefix = os.path.join(self.dir, "prefix")
         shutil.copytree(TEMPLATE_PREFIX, self.prefix, symlinks=True)
-        self.display = self._start_display()
+        self.display = start_display(self)
         self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display,
                         WINEDEBUG="-all", **self._locale_env())
         self.addCleanup(self._end_wine)
@@ -76,21 +90,6 @@ class WineCase(unittest.TestCase):
         subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(locales, self.locale)],
                        check=True, stdout=subprocess.DEVNULL)
         return {"LOCPATH": locales, "LC_ALL": self.locale, "LANG": self.locale}
-
-    def _start_display(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as announced:
-            number = announced.readline().strip()
-        self.addCleanup(self._end_display)
-        return ":" + number
-
-    def _end_display(self):
-        self.xvfb.kill()
-        self.xvfb.wait()
 
     def _end_wine(self):
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
