@@ -17,7 +17,7 @@ void CEntriesBeingWritten::BeginPass()
     m_bAny = false;
 }
 
-bool CEntriesBeingWritten::WaitFor(const FindData& entry, int32_t stamp, int64_t now)
+bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now)
 {
     const std::string key = KeyOf(entry);
     const auto before = m_previous.find(key);

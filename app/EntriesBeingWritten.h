@@ -13,12 +13,12 @@ public:
     // Takes note that a file is still being written; true while the pass is to wait for it, false
     // once it has been so for longer than any fax takes, so that a writer that never lets go
     // cannot hold LastTime back for ever.
-    bool WaitFor(const FindData& entry, int32_t stamp, int64_t now);
+    bool WaitFor(const FindData& entry, int64_t stamp, int64_t now);
     bool WaitsFor(const FindData& entry) const;
 
     // Whether this pass waits for any, and the oldest time stamp among those: LastTime stays below.
     bool Any() const { return m_bAny; }
-    int32_t OldestStamp() const { return m_oldestStamp; }
+    int64_t OldestStamp() const { return m_oldestStamp; }
 
 private:
     struct Found {
@@ -28,5 +28,5 @@ private:
     std::map<std::string, Found> m_previous;
     std::map<std::string, Found> m_current;
     bool m_bAny = false;
-    int32_t m_oldestStamp = 0;
+    int64_t m_oldestStamp = 0;
 };

@@ -1,22 +1,36 @@
 #include "EntriesDealtWith.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
-bool Holds(const std::map<std::string, int32_t>& stamps, const FindData& entry, int32_t stamp)
+// About 300 bytes each with their names: 10,000 of them are a few megabytes at most.
+const size_t kMostRemembered = 10000;
+
+bool Holds(const std::map<std::string, int64_t>& stamps, const FindData& entry, int64_t stamp)
 {
     const auto found = stamps.find(KeyOf(entry));
     return found != stamps.end() && found->second == stamp;
 }
 
-void EraseBelow(std::map<std::string, int32_t>& stamps, int32_t stamp)
+int64_t EraseBelow(std::map<std::string, int64_t>& stamps, int64_t stamp)
 {
-    for (auto it = stamps.begin(); it != stamps.end();)
-        it = it->second < stamp ? stamps.erase(it) : std::next(it);
+    int64_t newestErased = INT64_MIN;
+    for (auto it = stamps.begin(); it != stamps.end();) {
+        if (it->second < stamp) {
+            newestErased = std::max(newestErased, it->second);
+            it = stamps.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return newestErased;
 }
 
 } // namespace
 
-bool CEntriesDealtWith::Cover(const FindData& entry, int32_t stamp, int32_t lastTime) const
+bool CEntriesDealtWith::Cover(const FindData& entry, int64_t stamp, int64_t lastTime) const
 {
     if (stamp < lastTime)
         return true;
@@ -25,16 +39,18 @@ bool CEntriesDealtWith::Cover(const FindData& entry, int32_t stamp, int32_t last
     return Holds(m_known, entry, stamp);
 }
 
-void CEntriesDealtWith::Note(const FindData& entry, int32_t stamp) { m_noted[KeyOf(entry)] = stamp; }
+void CEntriesDealtWith::Note(const FindData& entry, int64_t stamp) { m_noted[KeyOf(entry)] = stamp; }
 
-bool CEntriesDealtWith::IsNoted(const FindData& entry, int32_t stamp) const
+bool CEntriesDealtWith::IsNoted(const FindData& entry, int64_t stamp) const
 {
     return Holds(m_noted, entry, stamp);
 }
 
-void CEntriesDealtWith::ForgetNotesBelow(int32_t stamp) { EraseBelow(m_noted, stamp); }
+int64_t CEntriesDealtWith::ForgetNotesBelow(int64_t stamp) { return EraseBelow(m_noted, stamp); }
 
-void CEntriesDealtWith::EndPass(int32_t lastTime)
+bool CEntriesDealtWith::HasRoomAhead() const { return m_known.size() + m_noted.size() < kMostRemembered; }
+
+void CEntriesDealtWith::EndPass(int64_t lastTime)
 {
     for (auto& [key, stamp] : m_noted)
         m_known[key] = stamp;

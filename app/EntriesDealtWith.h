@@ -11,25 +11,35 @@
 //   the pass that recorded it: the entries met at that second are remembered;
 // - an entry still being written holds LastTime back below it, but the complete faxes beside it
 //   are offered at once and remembered;
-// - an entry stamped far ahead of the clock is offered once but never moves LastTime.
+// - LastTime never runs ahead of the clock, so an entry stamped ahead of it is remembered once it
+//   is offered, until the clock and LastTime reach it.
 // Until the first pass the entries of LastTime's own second are unknown: none of them is new.
 class CEntriesDealtWith {
 public:
     // Whether LastTime and what earlier passes noted cover an entry with that newest time stamp.
-    bool Cover(const FindData& entry, int32_t stamp, int32_t lastTime) const;
+    bool Cover(const FindData& entry, int64_t stamp, int64_t lastTime) const;
 
     // Notes an entry met in this pass; it counts from the next pass on.
-    void Note(const FindData& entry, int32_t stamp);
-    bool IsNoted(const FindData& entry, int32_t stamp) const;
-    // Forgets this pass's notes of entries older than a stamp that LastTime will reach.
-    void ForgetNotesBelow(int32_t stamp);
+    void Note(const FindData& entry, int64_t stamp);
+    bool IsNoted(const FindData& entry, int64_t stamp) const;
+    // Forgets this pass's notes of entries older than a stamp; gives the newest stamp forgotten,
+    // or INT64_MIN for none.
+    int64_t ForgetNotesBelow(int64_t stamp);
+    void ForgetNotes() { m_noted.clear(); }
+
+    // Whether there is room for one more entry stamped ahead of the clock: files stamped ahead
+    // cost nothing to make, and the memory must not grow with whatever lands in the folder.
+    bool HasRoomAhead() const;
 
     // Ends the pass at the LastTime it recorded: this pass's notes join the rest, and what
     // LastTime now passes is forgotten.
-    void EndPass(int32_t lastTime);
+    void EndPass(int64_t lastTime);
+    // LastTime was taken back to the clock: which of the entries of its new second were dealt
+    // with is not known, so, as at the start, none of them is new.
+    void ForgetLastSecond() { m_bLastSecondKnown = false; }
 
 private:
-    typedef std::map<std::string, int32_t> Stamps; // by KeyOf, the newest time stamp met
+    typedef std::map<std::string, int64_t> Stamps; // by KeyOf, the newest time stamp met
 
     Stamps m_known;
     Stamps m_noted;

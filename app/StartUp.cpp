@@ -33,11 +33,12 @@ CString FolderOfArgument(const CString& argument)
     return argument.Left(StartsWithDrive(argument) ? 2 : 0);
 }
 
-// Folder mode never reads the settings file: the first pass that meets a time stamp writes it.
+// Folder mode never reads the settings file: the first pass that lists the folder writes it.
 static void StartInFolderMode(WatchState& state, const char* argument)
 {
     state.settings.Dir = FolderOfArgument(argument);
     state.searchPattern = state.settings.Dir + "*";
+    state.mustRecord = true;
 }
 
 static void StartInSettingsMode(WatchState& state)

@@ -11,36 +11,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace {
 
 enum PromptAnswer { Undecided = 0, Show = 1, Ignore = 2 };
 
-// A clock that is merely off by some hours, or set to another time zone, stays within a day; an
-// entry stamped further ahead would move LastTime past every fax to come.
-const int64_t kFarAheadSeconds = 24 * 60 * 60;
-
-// What the first listing of a pass found, once it is closed.
-struct Findings {
-    bool listed = false;
-    int offerable = 0;          // new entries that may be shown
-    int32_t newest = INT32_MIN; // the newest time stamp among the entries that count
-};
-
-// The user's answer, and how many of the entries that would have asked came before it.
-struct Decision {
-    PromptAnswer answer = Undecided;
-    int entriesBefore = 0;
-};
-
-int32_t NewestTimeOf(const FindData& entry) { return std::max(entry.time_write, entry.time_create); }
-
-bool IsFarAhead(int32_t stamp, int64_t now) { return stamp > now + kFarAheadSeconds; }
-
-bool IsNew(const FindData& entry, int32_t stamp, const WatchState& state)
-{
-    return !state.dealtWith.Cover(entry, stamp, state.settings.LastTime);
-}
+// A prompt that cannot be shown is asked again for the next entry, so often at most: a dialog
+// that could not be made so many times in a row will not be made at the next try either.
+const int kMostPrompts = 8;
 
 // What stays the same through one pass.
 struct PassContext {
@@ -48,34 +28,108 @@ struct PassContext {
     COwnFiles ownFiles;
 };
 
+// What the pass makes of an entry. Every rule on entries is here, so that both listings of the
+// pass judge alike.
+enum class EntryKind {
+    PassedOver,   // a dot name or one of the program's own files: as if it were not there
+    DealtWith,    // not new
+    Dangerous,    // new, but never offered nor opened
+    LeftToWriter, // new, still being written: not offered, and LastTime stays below it
+    LeftToClock,  // new, stamped ahead of the clock with no room to remember it: left until then
+    Offerable,    // new, and may be shown
+};
+
+struct Judged {
+    EntryKind kind;
+    int64_t stamp; // the newer of its two time stamps
+    // Whether its stamp may become LastTime: it was met, and the clock has reached it.
+    bool counts;
+};
+
+// The first listing of a pass looks for writers and remembers the new entries stamped ahead of
+// the clock; the second goes by what the first found.
+enum class Listing { First, Again };
+
+int64_t NewestTimeOf(const FindData& entry) { return std::max(entry.time_write, entry.time_create); }
+
 bool IsPassedOver(const FindData& entry, const PassContext& pass)
 {
     return HasDotName(entry) || pass.ownFiles.Holds(entry);
 }
 
-// An entry that counts towards LastTime. The entries at the newest time stamp met so far are noted:
-// only they can be in LastTime's second after the pass, so older entries, the bulk of a large
-// folder, cost nothing here.
-void Count(const FindData& entry, int32_t stamp, Findings& found, WatchState& state)
+// A new file that a writer still holds is left out of the pass, but only so long: the record of
+// it is what the second listing goes by.
+bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
+                    Listing listing)
+{
+    if (IsFolder(entry))
+        return false;
+    if (listing == Listing::Again)
+        return state.beingWritten.WaitsFor(entry);
+    return IsBeingWritten(state.settings.Dir, entry) && state.beingWritten.WaitFor(entry, stamp, pass.now);
+}
+
+// An entry stamped ahead of the clock is offered once and remembered, where there is room; else
+// it waits until the clock reaches it and it is new like any other.
+bool IsLeftToClock(const FindData& entry, int64_t stamp, WatchState& state, Listing listing)
+{
+    if (listing == Listing::First && state.dealtWith.HasRoomAhead())
+        state.dealtWith.Note(entry, stamp);
+    return !state.dealtWith.IsNoted(entry, stamp);
+}
+
+EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
+                 Listing listing)
+{
+    if (state.dealtWith.Cover(entry, stamp, state.settings.LastTime))
+        return EntryKind::DealtWith;
+    if (IsDangerousToOpen(entry))
+        return EntryKind::Dangerous;
+    if (IsLeftToWriter(entry, stamp, pass, state, listing))
+        return EntryKind::LeftToWriter;
+    if (stamp > pass.now && IsLeftToClock(entry, stamp, state, listing))
+        return EntryKind::LeftToClock;
+    return EntryKind::Offerable;
+}
+
+Judged Judge(const FindData& entry, const PassContext& pass, WatchState& state, Listing listing)
+{
+    if (IsPassedOver(entry, pass))
+        return { EntryKind::PassedOver, 0, false };
+    const int64_t stamp = NewestTimeOf(entry);
+    const EntryKind kind = KindOf(entry, stamp, pass, state, listing);
+    const bool met = kind != EntryKind::LeftToWriter && kind != EntryKind::LeftToClock;
+    return { kind, stamp, met && stamp <= pass.now };
+}
+
+// What the first listing of a pass found, once it is closed.
+struct Findings {
+    bool listed = false;
+    int offerable = 0;
+    std::vector<std::string> firstOfferable; // the first kMostPrompts of them, by KeyOf
+    int64_t newest = INT64_MIN;              // the newest time stamp among the entries that count
+    int64_t newestUnnoted = INT64_MIN;       // ... among those that count but were not noted
+};
+
+// Notes the entries that count from the stamp on that LastTime will have, so that they are not
+// offered again: the newest met, or from noteFrom where that lies below. Older entries, the bulk
+// of a large folder, cost nothing here.
+void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, Findings& found, WatchState& state)
 {
     if (stamp > found.newest) {
         found.newest = stamp;
-        state.dealtWith.ForgetNotesBelow(stamp);
+        const int64_t floor = std::min(found.newest, noteFrom);
+        found.newestUnnoted = std::max(found.newestUnnoted, state.dealtWith.ForgetNotesBelow(floor));
     }
-    if (stamp == found.newest && stamp >= state.settings.LastTime)
+    if (stamp >= std::min(found.newest, noteFrom) && stamp >= state.settings.LastTime)
         state.dealtWith.Note(entry, stamp);
-}
-
-// A new file that a writer still holds is left out of this pass: not offered, not counted.
-bool IsLeftToWriter(const FindData& entry, int32_t stamp, int64_t now, WatchState& state)
-{
-    return !IsFolder(entry) && IsBeingWritten(state.settings.Dir, entry) &&
-           state.beingWritten.WaitFor(entry, stamp, now);
+    else
+        found.newestUnnoted = std::max(found.newestUnnoted, stamp);
 }
 
 // The whole listing, closed before anybody is asked: nothing that arrives while the prompt waits
 // can slip behind a listing that is still open.
-Findings ListAndDecide(WatchState& state, const PassContext& pass)
+Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t noteFrom)
 {
     Findings found;
     FindData entry{};
@@ -84,21 +138,37 @@ Findings ListAndDecide(WatchState& state, const PassContext& pass)
         return found;
     found.listed = true;
     state.beingWritten.BeginPass();
+    state.dealtWith.ForgetNotes();
     do {
-        if (IsPassedOver(entry, pass))
-            continue;
-        const int32_t stamp = NewestTimeOf(entry);
-        const bool isNew = IsNew(entry, stamp, state);
-        if (isNew && !IsDangerousToOpen(entry)) {
-            if (IsLeftToWriter(entry, stamp, pass.now, state))
-                continue;
-            ++found.offerable;
-        }
-        if (!IsFarAhead(stamp, pass.now))
-            Count(entry, stamp, found, state);
-        else if (isNew)
-            state.dealtWith.Note(entry, stamp);
+        const Judged judged = Judge(entry, pass, state, Listing::First);
+        if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
+            found.firstOfferable.push_back(KeyOf(entry));
+        if (judged.counts)
+            CountAndNote(entry, judged.stamp, noteFrom, found, state);
     } while (listing.FindNext(entry));
+    return found;
+}
+
+// LastTime stays below every file that a writer still holds, so that it can never fall behind,
+// and never runs ahead of the clock: only what the clock has reached counts.
+int64_t TimeToRecord(const WatchState& state, const PassContext& pass, const Findings& found)
+{
+    int64_t time = std::min(std::max(state.newestTime, found.newest), pass.now);
+    if (state.beingWritten.Any())
+        time = std::min(time, state.beingWritten.OldestStamp() - 1);
+    return std::max(time, state.settings.LastTime);
+}
+
+// Every entry that counts from the LastTime to be recorded on must be noted. A writer found late
+// in the listing can hold that below entries already passed: the listing is made again, noting
+// from there. Writers rarely hold files older than the newest, so this is rarely needed, and a
+// listing of its own is enough in all but a race with a second writer.
+Findings ListAndCount(WatchState& state, const PassContext& pass)
+{
+    Findings found = ListAndCountOnce(state, pass, INT64_MAX);
+    for (int again = 0; again < 2 && found.listed && found.newestUnnoted >= TimeToRecord(state, pass, found);
+         ++again)
+        found = ListAndCountOnce(state, pass, TimeToRecord(state, pass, found));
     return found;
 }
 
@@ -117,71 +187,90 @@ PromptAnswer AskOnce()
     }
 }
 
+// The user's answer, and the entries that raised a prompt that could not be shown: they are not
+// opened.
+struct Decision {
+    PromptAnswer answer = Undecided;
+    std::vector<std::string> notAsked;
+};
+
 // One prompt a pass. One that could not be shown is asked again, once for each further entry that
-// would have raised it; the entries before the answer are not opened.
-Decision AskWhetherToShow(int offerable)
+// would have raised it.
+Decision AskWhetherToShow(const Findings& found)
 {
     Decision decision;
-    for (; decision.entriesBefore < offerable; ++decision.entriesBefore) {
+    for (const std::string& entry : found.firstOfferable) {
         decision.answer = AskOnce();
         if (decision.answer != Undecided)
             break;
+        decision.notAsked.push_back(entry);
     }
     return decision;
 }
 
-// LastTime stays below every file that a writer still holds, so that it can never fall behind.
-int32_t TimeToRecord(const WatchState& state)
-{
-    int64_t time = state.newestTime;
-    if (state.beingWritten.Any())
-        time = std::min<int64_t>(time, int64_t{ state.beingWritten.OldestStamp() } - 1);
-    return static_cast<int32_t>(std::max<int64_t>(time, state.settings.LastTime));
-}
-
-// Right before the shell is handed an entry, it is looked at again as it is now, and held so
-// until the shell has it: still there, still of the same kind, still safe to open.
+// Right before the shell is handed an entry by the name it was met by, it is looked at again as
+// it is now, and held so until the shell has it: still there, still of the same kind, neither
+// name nor content a program.
 void OpenIfStillSafe(const CString& dir, const FindData& met)
 {
     const CHeldEntry now(dir, met);
-    if (now.IsHeld() && IsFolder(now.Entry()) == IsFolder(met) && !IsDangerousToOpen(now.Entry()))
+    if (now.IsHeld() && IsFolder(now.Entry()) == IsFolder(met) && !IsDangerousToOpen(met) &&
+        !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
         now.ShellOpen();
 }
 
+// Whether the first listing met an entry that the second one offers: what counts from the
+// LastTime to be recorded on was noted, and what is older than that was met or has arrived since
+// with a stamp that LastTime is about to pass.
+bool WasMet(const FindData& entry, const Judged& judged, const Findings& found, int64_t lastTimeToBe,
+            const WatchState& state)
+{
+    if (judged.counts && judged.stamp < lastTimeToBe)
+        return judged.stamp <= found.newest;
+    return state.dealtWith.IsNoted(entry, judged.stamp);
+}
+
+bool WasNotAsked(const FindData& entry, const Decision& decision)
+{
+    return std::find(decision.notAsked.begin(), decision.notAsked.end(), KeyOf(entry)) != decision.notAsked.end();
+}
+
 // The second listing opens the new entries in listing order, as far as the first one met them;
-// what arrived while the prompt waited is left to the next pass. It also notes every entry from
-// the LastTime to be recorded on, where a file still being written holds that below the newest.
-void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings& found,
-                     const Decision& decision, int32_t lastTimeToBe)
+// what arrived while the prompt waited is left to the next pass.
+void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings& found, const Decision& decision,
+                     int64_t lastTimeToBe)
 {
     FindData entry{};
     CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
     if (!listing.IsOpen())
         return;
-    int toSkip = decision.entriesBefore;
     do {
-        if (IsPassedOver(entry, pass) || state.beingWritten.WaitsFor(entry))
-            continue;
-        const int32_t stamp = NewestTimeOf(entry);
-        const bool farAhead = IsFarAhead(stamp, pass.now);
-        if (farAhead ? !state.dealtWith.IsNoted(entry, stamp) : stamp > found.newest)
-            continue;
-        if (!farAhead && stamp >= lastTimeToBe)
-            state.dealtWith.Note(entry, stamp);
-        if (decision.answer != Show || !IsNew(entry, stamp, state) || IsDangerousToOpen(entry))
-            continue;
-        if (toSkip > 0)
-            --toSkip;
-        else
+        const Judged judged = Judge(entry, pass, state, Listing::Again);
+        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, found, lastTimeToBe, state) &&
+            !WasNotAsked(entry, decision))
             OpenIfStillSafe(state.settings.Dir, entry);
     } while (listing.FindNext(entry));
 }
 
-void Record(WatchState& state, int32_t time)
+// A LastTime ahead of the clock (a clock set back, or a record of an older version that followed
+// a stamp ahead) would pass over every fax until the clock catches up: it is taken back to the
+// clock, and what lies between is new. The newest stamp met then is as good as unknown.
+void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 {
-    if (time > state.settings.LastTime) {
+    if (state.settings.LastTime > now) {
+        state.settings.LastTime = now;
+        state.dealtWith.ForgetLastSecond();
+    }
+    if (state.newestTime > now)
+        state.newestTime = state.settings.LastTime;
+}
+
+void Record(WatchState& state, int64_t time)
+{
+    if (time > state.settings.LastTime || state.mustRecord) {
         SaveSettings(state.settingsPath, state.settings.Dir, time, state.settings.CheckTime);
         state.settings.LastTime = time;
+        state.mustRecord = false;
     }
     state.dealtWith.EndPass(state.settings.LastTime);
 }
@@ -192,12 +281,13 @@ void RunWatchPass(WatchState& state)
 {
     WatchFolderForChanges(state);
     const PassContext pass = { SecondsSince1970(), COwnFiles(state.settingsPath, state.searchPattern) };
-    const Findings found = ListAndDecide(state, pass);
+    KeepLastTimeBehindTheClock(state, pass.now);
+    const Findings found = ListAndCount(state, pass);
     if (found.listed) {
+        const int64_t lastTimeToBe = TimeToRecord(state, pass, found);
         state.newestTime = std::max(state.newestTime, found.newest);
-        const int32_t lastTimeToBe = TimeToRecord(state);
-        const Decision decision = AskWhetherToShow(found.offerable);
-        if (decision.answer == Show || lastTimeToBe < found.newest)
+        const Decision decision = AskWhetherToShow(found);
+        if (decision.answer == Show)
             ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
         Record(state, lastTimeToBe);
     }

@@ -17,12 +17,16 @@ std::string KeyOf(const FindData& entry)
     return key;
 }
 
-CString TypeOf(const FindData& entry)
+CString TypeOf(const char* name)
 {
-    const std::string ownName = entry.ownName[0] ? AnsiOf(entry.ownName) : std::string(entry.name);
-    const CString asOpened = ownName.substr(0, LengthAsOpened(ownName.c_str())).c_str();
+    const CString asOpened = std::string(name, LengthAsOpened(name)).c_str();
     const int dot = asOpened.ReverseFind('.');
     return dot > 0 ? CString(static_cast<const char*>(asOpened) + dot) : CString();
+}
+
+CString TypeOf(const FindData& entry)
+{
+    return entry.ownName[0] ? TypeOf(AnsiOf(entry.ownName).c_str()) : TypeOf(entry.name);
 }
 
 CFindHandle& CFindHandle::operator=(CFindHandle&& other) noexcept

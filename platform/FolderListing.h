@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// One entry of a folder listing, as the C runtime's listing fills it in: signed 32-bit time
+// One entry of a folder listing, much as the C runtime's listing fills it in: signed 64-bit time
 // stamps in seconds since 1970-01-01 00:00 UTC, the name without its folder.
 struct FindData {
     unsigned attrib;
-    int32_t time_create;
-    int32_t time_access;
-    int32_t time_write;
+    int64_t time_create;
+    int64_t time_access;
+    int64_t time_write;
     uint32_t size;
     // The entry's name in the ANSI code page. Where the code page cannot hold it, the entry's
     // short name, which opens it too, or where it has none, the name with '?' for what the code
@@ -42,9 +42,11 @@ template <typename Char> size_t LengthAsOpened(const Char* name)
 // Tells the entries of one folder apart, also those whose names the code page cannot hold.
 std::string KeyOf(const FindData& entry);
 
-// The type (the extension with its dot) of the entry as Windows opens it: of its own name once
-// trailing dots and blanks are dropped, which Windows does with every path. Characters the code
-// page cannot hold are '?'; empty when it has no type.
+// The type (the extension with its dot) of a name as Windows opens it: once trailing dots and
+// blanks are dropped, which Windows does with every path; empty when it has none.
+CString TypeOf(const char* name);
+
+// The type of the entry's own name. Characters the code page cannot hold are '?'.
 CString TypeOf(const FindData& entry);
 
 // Owns a running listing and ends it on destruction; move-only, so it is ended exactly once.

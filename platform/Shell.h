@@ -21,6 +21,10 @@ public:
     // What the held entry is now: its own name, its kind.
     const FindData& Entry() const { return m_now; }
 
+    // The first bytes of the held file, as many as it has up to count; false where they cannot
+    // be read.
+    bool ReadStart(std::string& start, size_t count) const;
+
     // Has the shell open the held entry with its associated program ("open"), without waiting; a
     // folder with a closing backslash, so that no file of that name can be opened instead. A
     // failure is not reported: the caller has nobody to tell.
@@ -38,6 +42,16 @@ private:
 // sharing for readers and deleters only. Its writer is not disturbed: it is closed at once.
 bool IsBeingWritten(const CString& dir, const FindData& entry);
 
-// Whether the system counts the entry's type as one that runs code when opened. Not every
+// Whether the system counts a type (".exe") as one that runs code when opened. Not every
 // Windows can tell; where it cannot, the answer is no.
-bool IsDangerousToSystem(const FindData& entry);
+bool IsDangerousToSystem(const CString& type);
+
+// What the shell's "open" of a type runs: its command line, and the program that line starts.
+struct OpenCommand {
+    CString line;
+    CString program;
+};
+
+// False where the system cannot say: an older Windows, a type with nothing registered, or one
+// that a store app opens, which has no command.
+bool LookUpOpenCommand(const CString& type, OpenCommand& command);

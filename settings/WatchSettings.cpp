@@ -2,8 +2,11 @@
 
 #include "platform/System.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 
 // The file is scanned line by line for three tags, never parsed as XML: only the first "<" of a
 // piece is looked at, element names are matched without regard to case, and a later match wins.
@@ -13,10 +16,31 @@ static bool StartsWithTag(const char* text, const char* tag)
     return StrNICmp(text, tag, std::strlen(tag)) == 0;
 }
 
-static void ReadNumber(const char* text, const char* tag, int32_t& value)
+// As atoi reads a number (blanks, a sign, the digits up to the first other character, 0 without
+// any), in 64 bits, and held at the type's bound where the digits go beyond it rather than wrapped.
+static int64_t NumberAt(const char* text)
 {
-    if (StartsWithTag(text, tag))
-        value = std::atoi(text + std::strlen(tag));
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    uint64_t magnitude = 0;
+    const uint64_t bound = negative ? uint64_t{ INT64_MAX } + 1 : uint64_t{ INT64_MAX };
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        const unsigned digit = static_cast<unsigned>(*text - '0');
+        magnitude = magnitude > (bound - digit) / 10 ? bound : magnitude * 10 + digit;
+    }
+    return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+}
+
+template <typename Number> static void ReadNumber(const char* text, const char* tag, Number& value)
+{
+    if (StartsWithTag(text, tag)) {
+        const int64_t read = NumberAt(text + std::strlen(tag));
+        value = static_cast<Number>(std::clamp<int64_t>(read, std::numeric_limits<Number>::min(),
+                                                        std::numeric_limits<Number>::max()));
+    }
 }
 
 // The value runs to the next "<" or, without a closing tag, to the end of the piece, line end
@@ -56,18 +80,18 @@ void LoadSettings(FILE* file, WatchSettings& settings)
     }
 }
 
-static bool WriteSettingsLines(FILE* file, const char* dir, int32_t time, int32_t interval)
+static bool WriteSettingsLines(FILE* file, const char* dir, int64_t time, int32_t interval)
 {
     return std::fprintf(file, "<?xml version=\"1.0\"?>\n") >= 0 &&
            std::fprintf(file, " <Velkaron>\n") >= 0 &&
            std::fprintf(file, " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n") >= 0 &&
            std::fprintf(file, "  <Dir>%s</Dir>\n", dir) >= 0 &&
-           std::fprintf(file, "  <LastTime>%ld</LastTime>\n", static_cast<long>(time)) >= 0 &&
+           std::fprintf(file, "  <LastTime>%s</LastTime>\n", std::to_string(time).c_str()) >= 0 &&
            std::fprintf(file, "  <CheckTime>%d</CheckTime>\n", static_cast<int>(interval)) >= 0 &&
            std::fprintf(file, " </Velkaron>\n") >= 0;
 }
 
-static void WriteSettingsInPlace(const char* path, const char* dir, int32_t time, int32_t interval)
+static void WriteSettingsInPlace(const char* path, const char* dir, int64_t time, int32_t interval)
 {
     if (FILE* file = std::fopen(path, "wb")) {
         WriteSettingsLines(file, dir, time, interval);
@@ -90,7 +114,7 @@ static CString TemporaryPathFor(const char* path)
 // it open without delete sharing), the settings file is overwritten in place: the record matters
 // more. The temporary file goes only after that, as a failed replace may have taken the old
 // settings file away already.
-void SaveSettings(const char* path, const char* dir, int32_t time, int32_t interval)
+void SaveSettings(const char* path, const char* dir, int64_t time, int32_t interval)
 {
     const CString tempPath = TemporaryPathFor(path);
     FILE* temp = std::fopen(tempPath, "wb");

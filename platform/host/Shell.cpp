@@ -74,6 +74,14 @@ CHeldEntry::~CHeldEntry()
         --StandIns().heldEntries;
 }
 
+bool CHeldEntry::ReadStart(std::string& start, size_t count) const
+{
+    const auto found = StandIns().contents.find(m_now.name);
+    const std::string content = found != StandIns().contents.end() ? found->second : "II*";
+    start = content.substr(0, count);
+    return m_bHeld;
+}
+
 void CHeldEntry::ShellOpen() const
 {
     if (!m_bHeld)
@@ -85,10 +93,21 @@ void CHeldEntry::ShellOpen() const
 
 bool IsBeingWritten(const CString&, const FindData& entry) { return IsWrittenNow(entry); }
 
-bool IsDangerousToSystem(const FindData& entry)
+bool IsDangerousToSystem(const CString& type)
 {
-    const CString type = TypeOf(entry);
     const std::vector<std::string>& types = StandIns().dangerousToSystem;
     return std::any_of(types.begin(), types.end(),
                        [&](const std::string& dangerous) { return strcasecmp(type, dangerous.c_str()) == 0; });
+}
+
+bool LookUpOpenCommand(const CString& type, OpenCommand& command)
+{
+    for (const auto& [registered, opens] : StandIns().openCommands) {
+        if (strcasecmp(type, registered.c_str()) == 0) {
+            command.line = opens.line.c_str();
+            command.program = opens.program.c_str();
+            return true;
+        }
+    }
+    return false;
 }

@@ -19,7 +19,7 @@ HostStandIns& StandIns() { return s_standIns; }
 
 void ResetStandIns() { s_standIns = HostStandIns(); }
 
-FindData MakeEntry(const char* name, int32_t timeWrite, int32_t timeCreate, unsigned attrib)
+FindData MakeEntry(const char* name, int64_t timeWrite, int64_t timeCreate, unsigned attrib)
 {
     FindData entry{};
     entry.attrib = attrib;
@@ -30,7 +30,7 @@ FindData MakeEntry(const char* name, int32_t timeWrite, int32_t timeCreate, unsi
     return entry;
 }
 
-FindData MakeUnicodeEntry(const char* name, const wchar_t* ownName, int32_t timeWrite, int32_t timeCreate,
+FindData MakeUnicodeEntry(const char* name, const wchar_t* ownName, int64_t timeWrite, int64_t timeCreate,
                           unsigned attrib)
 {
     FindData entry = MakeEntry(name, timeWrite, timeCreate, attrib);

@@ -23,6 +23,12 @@ struct HostStandIns {
     // Paths the shell was handed; a name the code page cannot hold is in UTF-8 there.
     std::vector<std::string> shellOpened;
     std::vector<std::string> dangerousToSystem; // extensions, such as ".exe"
+    struct OpenCommand {
+        std::string line;
+        std::string program;
+    };
+    std::map<std::string, OpenCommand> openCommands; // extension -> what its "open" runs
+    std::map<std::string, std::string> contents;     // a file's name -> how it begins; else a TIFF's
     std::vector<DWORD> sleeps;
 
     // The entries looked at and held right before each open, found in the listing of their
@@ -95,11 +101,11 @@ HostStandIns& StandIns();
 void ResetStandIns();
 
 // An entry as the listing fills it in.
-FindData MakeEntry(const char* name, int32_t timeWrite, int32_t timeCreate, unsigned attrib = 0);
+FindData MakeEntry(const char* name, int64_t timeWrite, int64_t timeCreate, unsigned attrib = 0);
 
 // An entry whose own name the code page cannot hold: the listing gives name (its short name, or
 // the name with '?'), and keeps ownName beside it.
-FindData MakeUnicodeEntry(const char* name, const wchar_t* ownName, int32_t timeWrite, int32_t timeCreate,
+FindData MakeUnicodeEntry(const char* name, const wchar_t* ownName, int64_t timeWrite, int64_t timeCreate,
                           unsigned attrib = 0);
 
 // Puts an entry into the folder of a pattern while it may be being listed, at its place in name

@@ -11,9 +11,6 @@ namespace {
 const int64_t kTicksPerSecond = 10000000;          // file times count 100 ns
 const int64_t kTicksBefore1970 = 116444736000000000; // from 1601-01-01, where file times begin
 
-// The stamps the program works with are signed 32-bit, cut as the C runtime's listing cut them.
-int32_t StampOf(const FILETIME& time) { return static_cast<int32_t>(SecondsSince1970Of(time)); }
-
 // Whether the ANSI code page holds a name exactly: no character replaced, none turned into a
 // look-alike, and converted back it is the very same name. Where it does, ansi holds it.
 bool IsHeldAs(const wchar_t* name, char (&ansi)[sizeof FindData::name])
@@ -70,9 +67,9 @@ int64_t SecondsSince1970Of(const FILETIME& time)
 void FillEntry(const WIN32_FIND_DATAW& found, FindData& entry)
 {
     entry.attrib = found.dwFileAttributes;
-    entry.time_create = StampOf(found.ftCreationTime);
-    entry.time_access = StampOf(found.ftLastAccessTime);
-    entry.time_write = StampOf(found.ftLastWriteTime);
+    entry.time_create = SecondsSince1970Of(found.ftCreationTime);
+    entry.time_access = SecondsSince1970Of(found.ftLastAccessTime);
+    entry.time_write = SecondsSince1970Of(found.ftLastWriteTime);
     entry.size = found.nFileSizeLow;
     FillName(found, entry);
 }

@@ -1,7 +1,9 @@
 #include <windows.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include "platform/Shell.h"
+#include "platform/CodePage.h"
 #include "platform/win32/FoundEntry.h"
 #include "platform/win32/Handle.h"
 #include "platform/win32/Wide.h"
@@ -13,6 +15,8 @@
 namespace {
 
 typedef BOOL(WINAPI* AssocIsDangerousFunction)(const wchar_t* type);
+typedef HRESULT(WINAPI* AssocQueryStringFunction)(ASSOCF flags, ASSOCSTR what, const wchar_t* type,
+                                                  const wchar_t* verb, wchar_t* found, DWORD* length);
 
 // Where an entry lies, as Windows opens it: an 8-bit path where the code page holds the entry's
 // name, else (wide not empty) a wide one.
@@ -65,27 +69,33 @@ bool LookUp(const EntryPath& path, FindData& entry)
     return true;
 }
 
-// The type of the entry's own name as Windows opens it; empty where it has none.
-std::wstring WideTypeOf(const FindData& entry)
-{
-    wchar_t converted[MAX_PATH];
-    if (!entry.ownName[0] && !WideOf(entry.name, converted))
-        return std::wstring();
-    const wchar_t* name = entry.ownName[0] ? entry.ownName : converted;
-    const std::wstring asOpened(name, LengthAsOpened(name));
-    const size_t dot = asOpened.rfind(L'.');
-    return dot != std::wstring::npos && dot > 0 ? asOpened.substr(dot) : std::wstring();
-}
-
-// AssocIsDangerous came with Windows XP SP2: linked to it, the program would not start on an
-// older Windows. Looked up once; shlwapi stays loaded for the process's life.
-AssocIsDangerousFunction FindAssocIsDangerous()
+// AssocIsDangerous came with Windows XP SP2, AssocQueryStringW with Windows 2000: linked to them,
+// the program would not start on an older Windows. Looked up once; shlwapi stays loaded for the
+// process's life.
+template <typename Function> Function FindInShlwapi(const char* name)
 {
     const HMODULE shlwapi = LoadLibraryA("shlwapi.dll");
-    const FARPROC found = shlwapi ? GetProcAddress(shlwapi, "AssocIsDangerous") : nullptr;
+    const FARPROC found = shlwapi ? GetProcAddress(shlwapi, name) : nullptr;
     // GetProcAddress gives every function one type; the cast to the function's own goes through
     // void (*)(), which the compiler accepts as standing for any function type.
-    return reinterpret_cast<AssocIsDangerousFunction>(reinterpret_cast<void (*)()>(found));
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+// One of what "open" of a type runs, in the code page; false where the system cannot say. An
+// unknown type is not taken for the class of unknown types, whose "open" asks what to open with.
+bool QueryOpen(const CString& type, ASSOCSTR what, CString& answer)
+{
+    static const AssocQueryStringFunction assocQueryString =
+        FindInShlwapi<AssocQueryStringFunction>("AssocQueryStringW");
+    wchar_t wideType[MAX_PATH];
+    wchar_t found[4096];
+    DWORD length = sizeof found / sizeof found[0];
+    if (!assocQueryString || !WideOf(type, wideType) ||
+        assocQueryString(ASSOCF_INIT_IGNOREUNKNOWN | ASSOCF_NOTRUNCATE, what, wideType, L"open", found,
+                         &length) != S_OK)
+        return false;
+    answer = AnsiOf(found).c_str();
+    return true;
 }
 
 } // namespace
@@ -124,6 +134,17 @@ CHeldEntry::~CHeldEntry()
         CloseHandle(HandleOf(m_handle));
 }
 
+bool CHeldEntry::ReadStart(std::string& start, size_t count) const
+{
+    char bytes[16];
+    DWORD read = 0;
+    if (!m_bHeld || count > sizeof bytes ||
+        !ReadFile(HandleOf(m_handle), bytes, static_cast<DWORD>(count), &read, nullptr))
+        return false;
+    start.assign(bytes, read);
+    return true;
+}
+
 void CHeldEntry::ShellOpen() const
 {
     if (!m_bHeld)
@@ -143,11 +164,19 @@ bool IsBeingWritten(const CString& dir, const FindData& entry)
     return !probe.IsOpen() && IsSharingFailure(GetLastError());
 }
 
-bool IsDangerousToSystem(const FindData& entry)
+bool IsDangerousToSystem(const CString& type)
 {
-    static const AssocIsDangerousFunction assocIsDangerous = FindAssocIsDangerous();
-    if (!assocIsDangerous)
+    static const AssocIsDangerousFunction assocIsDangerous =
+        FindInShlwapi<AssocIsDangerousFunction>("AssocIsDangerous");
+    wchar_t wideType[MAX_PATH];
+    return assocIsDangerous && !type.IsEmpty() && WideOf(type, wideType) && assocIsDangerous(wideType) != FALSE;
+}
+
+bool LookUpOpenCommand(const CString& type, OpenCommand& command)
+{
+    if (type.IsEmpty() || !QueryOpen(type, ASSOCSTR_COMMAND, command.line))
         return false;
-    const std::wstring type = WideTypeOf(entry);
-    return !type.empty() && assocIsDangerous(type.c_str()) != FALSE;
+    if (!QueryOpen(type, ASSOCSTR_EXECUTABLE, command.program))
+        command.program = CString();
+    return true;
 }

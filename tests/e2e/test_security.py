@@ -1,11 +1,13 @@
 """The real program under Wine against someone who can write to the fax folder: entries swapped
-while the prompt waits, a time stamp far in the future, and the program's own files in the folder."""
+while the prompt waits, names the shell sees otherwise than they look, programs by content and by
+what is installed, a time stamp far in the future, and the program's own files in the folder."""
 import os
 import shutil
+import subprocess
 import time
 import unittest
 
-from wine import ShellCase, put_file, settings_bytes, wait_for
+from wine import ShellCase, put_file, settings_bytes, wait_for, windows_path
 
 NOW = int(time.time())
 IN_2036 = 2095977600  # 2036-06-01
@@ -55,6 +57,50 @@ class EntrySwappedWhileThePromptWaits(SettingsModeCase):
         self.press(window, "Return")
         self.assertEqual(self.wait_opened(1), [self.folder + "zz.tif"])
         self.assert_never_runs(os.path.join(self.faxes, "Lieferschein.pdf.log"))
+
+
+class WhatTheShellIsHanded(SettingsModeCase):
+    def setUp(self):
+        super().setUp()
+        # Wine reads Linux names by the locale's character set, and takes code page 1252 from it:
+        # a name ending in Ł is handed to the shell as its short name.
+        self.env = {key: value for key, value in self.env.items() if not key.startswith("LC_")}
+        self.env["LANG"] = "C.UTF-8"
+
+    def program_outside(self, name):
+        """A program outside the fax folder, and the log it leaves when it runs."""
+        path = os.path.join(self.dir, name.split(".")[0], name)
+        os.makedirs(os.path.dirname(path))
+        shutil.copy(self.helper("Recorder.exe"), path)
+        return path, os.path.splitext(path)[0] + ".log"
+
+    def logs_in_faxes(self):
+        return [name for name in os.listdir(self.faxes) if name.endswith(".log")]
+
+    def test_only_the_fax_is_opened_and_nothing_runs(self):
+        put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
+        self.put_program(os.path.join(self.faxes, "Rechnung.exeŁ"), NOW - 100)
+        self.put_program(os.path.join(self.faxes, "Lieferung.xyz"), NOW - 100)
+        target, target_log = self.program_outside("Ziel.exe")
+        subprocess.run(["wine", self.helper("MakeShortcut.exe"), windows_path(os.path.join(self.faxes, "Paket.lnkŁ")),
+                        windows_path(target)], env=self.env, check=True)
+        os.utime(os.path.join(self.faxes, "Paket.lnkŁ"), (NOW - 100, NOW - 100))
+        # A type that opens with an interpreter once one is installed.
+        python, python_log = self.program_outside("python.exe")
+        self.reg("add", r"HKCR\.skript", "/ve", "/d", "skriptfile", "/f")
+        self.reg("add", r"HKCR\skriptfile\shell\open\command", "/ve", "/d", f'"{windows_path(python)}" "%1"', "/f")
+        put_file(os.path.join(self.faxes, "Auftrag.skript"), NOW - 100, b"print('lauf')\n")
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax.tif"])
+        def ran():
+            return self.logs_in_faxes() + [os.path.basename(log) for log in (target_log, python_log)
+                                           if os.path.exists(log)]
+        self.assertEqual(wait_for(ran, timeout=5), [], "these programs ran")
+        self.assertEqual(self.opened(), [self.folder + "fax.tif"])
+        expected = settings_bytes(self.folder, NOW - 100, 1)
+        self.assertEqual(self.wait_settings(expected), expected)
 
 
 class StampFarInTheFuture(SettingsModeCase):

@@ -1,6 +1,6 @@
 // What the shell is handed: the entry as it is right before the open, never one put in the place
-// of what was offered; stamps far ahead of the clock; the program's own files; names the code
-// page cannot hold.
+// of what was offered; neither a program by any name it is seen by, nor by its content, nor by
+// what opens its type; the program's own files; names the code page cannot hold.
 #include "WatchPassFixture.h"
 
 #include <unistd.h>
@@ -91,41 +91,6 @@ TEST_P(EntrySwapped, OnlyWhatIsStillWhatWasOfferedIsOpened)
 INSTANTIATE_TEST_SUITE_P(Cases, EntrySwapped, testing::ValuesIn(kSwaps),
                          [](const testing::TestParamInfo<SwapCase>& info) { return info.param.name; });
 
-const int32_t k2036 = 2095977600; // 2036-06-01, far ahead of the stand-ins' clock (2023-11-15)
-
-TEST_F(WatchPass, EntryStampedFarAheadIsOfferedOnceAndNeverMovesLastTime)
-{
-    Lay({ MakeEntry("fax0001.tif", T, T), MakeEntry("zukunft.tif", k2036, k2036) });
-    Answer({ IDOK, IDOK, IDOK });
-    Pass();
-    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\zukunft.tif" }));
-    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T, 30));
-
-    Pass();
-    EXPECT_EQ(Prompts(), 1) << "offered once in a run";
-    Lay({ MakeEntry("fax0001.tif", T, T), MakeEntry("zukunft.tif", k2036, k2036), MakeEntry("fax0002.tif", T + 60, T + 60) });
-    Pass();
-    EXPECT_EQ(Prompts(), 2);
-    EXPECT_EQ(Opened().back(), "C:\\Faxe\\fax0002.tif");
-    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 60, 30));
-
-    // Once the clock is within a day of it, it counts like every other entry, without a prompt.
-    StandIns().now = k2036 - 3600;
-    Pass();
-    EXPECT_EQ(Prompts(), 2);
-    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", k2036, 30));
-}
-
-TEST_F(WatchPass, EntryStampedWithinADayAheadCountsAsUsual)
-{
-    const int32_t soon = static_cast<int32_t>(StandIns().now + 86400);
-    Lay({ MakeEntry("fax0001.tif", soon, soon) });
-    Answer({ IDOK });
-    Pass();
-    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif" }));
-    EXPECT_EQ(m_state.settings.LastTime, soon);
-}
-
 // The program kept in the watched folder, started without argument: its settings file, the
 // fallback name in the working folder, is rewritten after every fax.
 struct OwnFolderCase {
@@ -208,6 +173,10 @@ const UnicodeCase kUnicodeNames[] = {
       { "C:\\Faxe\\\xC5\x81\xC3\xB3" "d\xC5\xBA Angebot.tif" } },
     { "DangerousTypeBehindAShortName", MakeUnicodeEntry("PAKET~1.APP", L"Paket\u0141.appinstaller", T, T), {} },
     { "ProgramBehindAShortName", MakeUnicodeEntry("RECHNU~1.PDF", L"Rechnung\u0141.pdf.exe", T, T), {} },
+    // The shell goes by the type of the short name it is handed, whatever the own name's type.
+    { "ProgramByItsShortName", MakeUnicodeEntry("RECH~4OO.EXE", L"Rechnung.exe\u0141", T, T), {} },
+    { "ShortcutByItsShortName", MakeUnicodeEntry("PAKET~1.LNK", L"Paket.lnk\u0141", T, T), {} },
+    { "NoTypeByItsShortName", MakeUnicodeEntry("RECHNU~1", L"Rechnung \u0141", T, T), {} },
     { "DotNameBehindAShortName", MakeUnicodeEntry("NOTIZ~1.TXT", L".Notiz\u0141.txt", T, T), {} },
 };
 
@@ -225,6 +194,118 @@ TEST_P(NameTheCodePageCannotHold, OpensThatVeryEntry)
 
 INSTANTIATE_TEST_SUITE_P(Cases, NameTheCodePageCannotHold, testing::ValuesIn(kUnicodeNames),
                          [](const testing::TestParamInfo<UnicodeCase>& info) { return info.param.name; });
+
+// Right before the open the held file's first bytes are read: a program is never handed to the
+// shell, whatever its name, also one put in the place of a fax while the prompt waited.
+struct ContentCase {
+    const char* name;
+    FindData entry;
+    std::string start; // how the file begins at the open
+    bool opened;
+};
+
+void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
+
+const ContentCase kContents[] = {
+    { "Fax", MakeEntry("fax.tif", T, T), "II*\0", true },
+    { "EmptyFile", MakeEntry("leer.pdf", T, T), "", true },
+    { "OneByte", MakeEntry("kurz.pdf", T, T), "M", true },
+    { "ProgramUnderAFaxType", MakeEntry("Rechnung.tif", T, T), "MZ\x90\0", false },
+    { "ProgramUnderAnUnknownType", MakeEntry("Lieferung.xyz", T, T), "MZ", false },
+    { "DosProgramTheOtherWayRound", MakeEntry("alt.pdf", T, T), "ZM", false },
+    { "ProgramByAShortName", MakeUnicodeEntry("LIEFER~1.TIF", L"Lieferung\u0141.tif", T, T), "MZ", false },
+    { "FolderIsNotRead", MakeEntry("Scans.tif", T, T, kFolder), "MZ", true },
+};
+
+class FileContent : public WatchPass, public testing::WithParamInterface<ContentCase> {};
+
+TEST_P(FileContent, ProgramIsNeverHandedToTheShell)
+{
+    const ContentCase& c = GetParam();
+    Lay({ c.entry });
+    Answer({ IDOK });
+    WhilePrompting([&] { StandIns().contents[c.entry.name] = c.start; });
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Opened().size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(m_state.settings.LastTime, T) << "it counts as met either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileContent, testing::ValuesIn(kContents),
+                         [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
+
+// Where the system says what "open" of a type runs, a type that runs the file itself, or gives it
+// to a script host or interpreter, is never opened; the viewers that faxes open with are. Their
+// command lines are those that Windows and the common viewers register for .tif .pdf .png .jpg.
+struct AssociationCase {
+    const char* name;
+    const char* line;
+    const char* program;
+    bool opened;
+};
+
+void PrintTo(const AssociationCase& c, std::ostream* out) { *out << c.name; }
+
+const AssociationCase kAssociations[] = {
+    { "TheFileItself", "\"%1\" %*", "%1", false },
+    { "TheFileItselfUnquoted", "%1 %*", "", false },
+    { "Python", "\"C:\\Python311\\python.exe\" \"%1\" %*", "C:\\Python311\\python.exe", false },
+    { "PythonLauncherByCommandOnly", "C:\\Windows\\py.exe \"%1\"", "", false },
+    { "PythonVersioned", "\"C:\\Python\\python3.11.exe\" \"%1\"", "C:\\Python\\python3.11.exe", false },
+    { "ThreadedTcl", "\"C:\\Tcl\\bin\\wish86t.exe\" \"%1\"", "C:\\Tcl\\bin\\wish86t.exe", false },
+    { "AutoIt64", "\"C:\\AutoIt3\\AutoIt3_x64.exe\" \"%1\"", "C:\\AutoIt3\\AutoIt3_x64.exe", false },
+    { "AutoHotkeyUnicode", "\"C:\\AHK\\AutoHotkeyU64.exe\" \"%1\"", "C:\\AHK\\AutoHotkeyU64.exe", false },
+    { "ScriptHost", "%SystemRoot%\\System32\\WScript.exe \"%1\" %*", "C:\\Windows\\System32\\WScript.exe", false },
+    { "Shell", "C:\\Windows\\system32\\cmd.exe /c \"%1\"", "C:\\Windows\\system32\\cmd.exe", false },
+    { "Java", "\"C:\\Java\\bin\\javaw.exe\" -jar \"%1\" %*", "C:\\Java\\bin\\javaw.exe", false },
+    { "PhotoViewer",
+      "%SystemRoot%\\System32\\rundll32.exe \"%ProgramFiles%\\Windows Photo Viewer\\PhotoViewer.dll\", "
+      "ImageView_Fullscreen %1",
+      "C:\\Windows\\System32\\rundll32.exe", true },
+    { "FaxAndScanViewer",
+      "rundll32.exe C:\\WINDOWS\\system32\\shimgvw.dll,ImageView_Fullscreen %1", "C:\\WINDOWS\\system32\\rundll32.exe",
+      true },
+    { "AcrobatReader", "\"C:\\Program Files\\Adobe\\Acrobat DC\\Acrobat\\Acrobat.exe\" \"%1\"",
+      "C:\\Program Files\\Adobe\\Acrobat DC\\Acrobat\\Acrobat.exe", true },
+    { "Edge", "\"C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe\" --single-argument %1",
+      "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe", true },
+    { "Paint", "\"%systemroot%\\system32\\mspaint.exe\" \"%1\"", "C:\\Windows\\system32\\mspaint.exe", true },
+    { "IrfanView", "\"C:\\Program Files\\IrfanView\\i_view64.exe\" \"%1\"",
+      "C:\\Program Files\\IrfanView\\i_view64.exe", true },
+    { "SumatraPdf", "\"C:\\Users\\a\\AppData\\Local\\SumatraPDF\\SumatraPDF.exe\" \"%1\"",
+      "C:\\Users\\a\\AppData\\Local\\SumatraPDF\\SumatraPDF.exe", true },
+    { "WineNotepad", "C:\\windows\\system32\\notepad.exe %1", "C:\\windows\\system32\\notepad.exe", true },
+};
+
+class Association : public WatchPass, public testing::WithParamInterface<AssociationCase> {};
+
+TEST_P(Association, DecidesWhetherTheTypeRunsCode)
+{
+    StandIns().openCommands[".tif"] = { GetParam().line, GetParam().program };
+    Lay({ MakeEntry("fax.tif", T, T), MakeEntry("scan.pdf", T, T) });
+    Answer({ IDOK });
+    Pass();
+    Paths expected = { "C:\\Faxe\\scan.pdf" }; // nothing registered: the own list decides
+    if (GetParam().opened)
+        expected.insert(expected.begin(), "C:\\Faxe\\fax.tif");
+    EXPECT_EQ(Opened(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Association, testing::ValuesIn(kAssociations),
+                         [](const testing::TestParamInfo<AssociationCase>& info) { return info.param.name; });
+
+// What interpreters register when they are installed runs a file, whether or not the system says so.
+TEST_F(WatchPass, TypesThatInterpretersRegisterAreNeverOpened)
+{
+    std::vector<FindData> entries = { MakeEntry("fax.tif", T, T) };
+    for (const char* type : { ".py", ".pyw", ".pl", ".rb", ".rbw", ".php", ".ahk", ".au3", ".a3x", ".jar", ".jnlp",
+                              ".tcl", ".lua", ".wlua", ".kix", ".iqy", ".slk", ".dqy", ".oqy", ".rqy" })
+        entries.push_back(MakeEntry(("skript" + std::string(type)).c_str(), T, T));
+    Lay(entries);
+    Answer({ IDOK });
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax.tif" }));
+}
 
 // Two such names that the code page turns into the same text stay two faxes.
 TEST_F(WatchPass, NamesThatDifferOnlyWhereTheCodePageFailsStayApart)

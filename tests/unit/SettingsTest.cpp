@@ -70,7 +70,7 @@ struct ReadCase {
     const char* name;
     std::string bytes;
     const char* dir;
-    int32_t lastTime;
+    int64_t lastTime;
     int32_t checkTime;
 };
 
@@ -93,6 +93,15 @@ const ReadCase kReadCases[] = {
     { "NumberWithoutDigitsIsZero", "<CheckTime>abc</CheckTime>\n", "D:\\Vorher\\", 11, 0 },
     { "NegativeNumber", "<LastTime>-5</LastTime>\n", "D:\\Vorher\\", -5, 22 },
     { "NumberAfterBlanksAndSign", "<CheckTime> +12x</CheckTime>\n", "D:\\Vorher\\", 11, 12 },
+    // Time stamps in 64 bits, and numbers beyond what their field holds kept at its bound.
+    { "LastTimeBeyond31Bits", "<LastTime>2147483648</LastTime>\n", "D:\\Vorher\\", 2147483648, 22 },
+    { "LastTimeBeyond32Bits", "<LastTime>4294967296</LastTime>\n", "D:\\Vorher\\", 4294967296, 22 },
+    { "LastTimeIn2040", "<LastTime>2208988800</LastTime>\n", "D:\\Vorher\\", 2208988800, 22 },
+    { "LastTimeBeyond64BitsIsHeldAtTheBound", "<LastTime>99999999999999999999</LastTime>\n", "D:\\Vorher\\",
+      INT64_MAX, 22 },
+    { "NegativeLastTimeBeyond64Bits", "<LastTime>-99999999999999999999</LastTime>\n", "D:\\Vorher\\", INT64_MIN, 22 },
+    { "CheckTimeBeyond32BitsIsHeldAtTheBound", "<CheckTime>4294967296</CheckTime>\n", "D:\\Vorher\\", 11, INT32_MAX },
+    { "NegativeCheckTimeBeyond32Bits", "<CheckTime>-2147483649</CheckTime>\n", "D:\\Vorher\\", 11, INT32_MIN },
     { "OnlyFirstAngleOfALineCounts", "<Velkaron><Dir>C:\\Faxe\\</Dir><LastTime>5</LastTime>\n", "D:\\Vorher\\", 11, 22 },
     { "EmptyFile", "", "D:\\Vorher\\", 11, 22 },
     { "NoElements", "<?xml version=\"1.0\"?>\n<!-- <Dir>C:\\</Dir> -->\n</Dir>\nDir 5\n<\n<D\n", "D:\\Vorher\\", 11, 22 },
@@ -146,13 +155,17 @@ TEST(WriteSettings, ReadsBackWhatItWrote)
 {
     struct {
         const char* dir;
-        int32_t time;
+        int64_t time;
         int32_t interval;
     } const cases[] = {
         { "C:\\Faxe\\", 1700000000, 30 },
         { "", 0, 0 },
         { "\\\\server\\Fax & Scan\\", INT32_MAX, INT32_MAX },
         { "C:\\", INT32_MIN, INT32_MIN },
+        { "C:\\Faxe\\", int64_t{ INT32_MAX } + 1, 30 },
+        { "C:\\Faxe\\", int64_t{ UINT32_MAX } + 1, 30 },
+        { "C:\\Faxe\\", INT64_MAX, 30 },
+        { "C:\\Faxe\\", INT64_MIN, 30 },
     };
     TempFolder folder;
     const std::string path = folder.Path("Velkaron.vlk");

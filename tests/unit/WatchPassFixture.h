@@ -13,7 +13,7 @@ using Paths = std::vector<std::string>;
 const int32_t T = 1700000000;
 const unsigned kFolder = 0x10;
 
-inline std::string SettingsBytes(const char* dir, int32_t lastTime, int32_t checkTime)
+inline std::string SettingsBytes(const char* dir, int64_t lastTime, int32_t checkTime)
 {
     return "<?xml version=\"1.0\"?>\n"
            " <Velkaron>\n"
@@ -51,6 +51,7 @@ protected:
     void Pass() { RunWatchPass(m_state); }
 
     const Paths& Opened() const { return StandIns().shellOpened; }
+    std::string LastOpened() const { return Opened().empty() ? "" : Opened().back(); }
     int Prompts() const { return StandIns().dialogsShown; }
     std::string Settings() const { return ReadBytes(m_settingsPath); }
 

@@ -1,0 +1,182 @@
+// Time stamps against the machine's clock: LastTime never runs ahead of it, whatever the folder's
+// entries are stamped; what the first listing met is all that is noted; a skipped entry is
+// skipped by what it is.
+#include "WatchPassFixture.h"
+
+namespace {
+
+const int64_t kNow = 1700003600; // the stand-ins' clock
+const int64_t k2040 = 2208988800; // 2040-01-01, beyond 32 bits
+
+struct AheadCase {
+    const char* name;
+    const char* entry;
+    int64_t stamp;
+    bool offered;
+};
+
+void PrintTo(const AheadCase& c, std::ostream* out) { *out << c.name; }
+
+const AheadCase kAhead[] = {
+    { "AnHour", "fax.tif", kNow + 3600, true },
+    { "ADay", "fax.tif", kNow + 86400, true },
+    { "ADayAndTenSeconds", "fax.tif", kNow + 86410, true },
+    { "TenYears", "fax.tif", k2040, true },
+    { "ProgramTwentyThreeHours", "setup.exe", kNow + 23 * 3600, false },
+};
+
+class StampedAhead : public WatchPass, public testing::WithParamInterface<AheadCase> {};
+
+TEST_P(StampedAhead, IsOfferedOnceAndCountsOnlyOnceTheClockReachesIt)
+{
+    const AheadCase& c = GetParam();
+    m_state.settings.LastTime = kNow - 60;
+    Answer({ IDOK, IDOK, IDOK });
+    Lay({ MakeEntry(c.entry, c.stamp, c.stamp) });
+    Pass();
+    StandIns().now += 10;
+    Pass();
+    EXPECT_EQ(Prompts(), c.offered ? 1 : 0) << "offered once in a run";
+    EXPECT_EQ(m_state.settings.LastTime, kNow - 60) << "it does not count yet";
+
+    StandIns().now += 2;
+    Lay({ MakeEntry(c.entry, c.stamp, c.stamp), MakeEntry("fax0002.tif", kNow + 12, kNow + 12) });
+    Pass();
+    EXPECT_EQ(Prompts(), c.offered ? 2 : 1) << "a fax that comes afterwards is offered";
+    EXPECT_EQ(LastOpened(), "C:\\Faxe\\fax0002.tif");
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", kNow + 12, 30));
+
+    StandIns().now = c.stamp;
+    Pass();
+    EXPECT_EQ(Prompts(), c.offered ? 2 : 1) << "it is not offered again once the clock reaches it";
+    EXPECT_EQ(Settings(), "<?xml version=\"1.0\"?>\n"
+                          " <Velkaron>\n"
+                          " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
+                          "  <Dir>C:\\Faxe\\</Dir>\n"
+                          "  <LastTime>" + std::to_string(c.stamp) + "</LastTime>\n"
+                          "  <CheckTime>30</CheckTime>\n"
+                          " </Velkaron>\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StampedAhead, testing::ValuesIn(kAhead),
+                         [](const testing::TestParamInfo<AheadCase>& info) { return info.param.name; });
+
+// A LastTime ahead of the clock, from a clock that was set back or from an older version's
+// record, is taken as the clock's time: what lies between is offered once, not lost.
+struct LastTimeAheadCase {
+    const char* name;
+    bool clockSetBackWhileRunning;
+};
+
+void PrintTo(const LastTimeAheadCase& c, std::ostream* out) { *out << c.name; }
+
+const LastTimeAheadCase kLastTimesAhead[] = { { "AtStart", false }, { "ClockSetBack", true } };
+
+class LastTimeAhead : public WatchPass, public testing::WithParamInterface<LastTimeAheadCase> {};
+
+TEST_P(LastTimeAhead, IsTakenAsTheClocksTime)
+{
+    Answer({ IDOK, IDOK, IDOK });
+    const int64_t recorded = kNow + 7200;
+    if (GetParam().clockSetBackWhileRunning) {
+        StandIns().now = recorded;
+        Lay({ MakeEntry("alt.tif", recorded, recorded) });
+        Pass();
+        ASSERT_EQ(m_state.settings.LastTime, recorded);
+        StandIns().now = kNow;
+    } else {
+        m_state.settings.LastTime = recorded;
+    }
+    Lay({ MakeEntry("alt.tif", recorded, recorded), MakeEntry("davor.tif", kNow - 100, kNow - 100),
+          MakeEntry("dazwischen.tif", kNow + 3600, kNow + 3600) });
+    const int promptsBefore = Prompts();
+    const size_t openedBefore = Opened().size();
+    Pass();
+    Pass();
+    EXPECT_EQ(Prompts(), promptsBefore + 1);
+    Paths expected = { "C:\\Faxe\\alt.tif", "C:\\Faxe\\dazwischen.tif" };
+    if (GetParam().clockSetBackWhileRunning)
+        expected.erase(expected.begin()); // offered before the clock went back, and remembered
+    EXPECT_EQ(Paths(Opened().begin() + static_cast<long>(openedBefore), Opened().end()), expected)
+        << "what is stamped after the clock is offered once";
+    EXPECT_LE(m_state.settings.LastTime, kNow);
+
+    StandIns().now += 30;
+    Lay({ MakeEntry("alt.tif", recorded, recorded), MakeEntry("davor.tif", kNow - 100, kNow - 100),
+          MakeEntry("dazwischen.tif", kNow + 3600, kNow + 3600), MakeEntry("neu.tif", kNow + 20, kNow + 20) });
+    Pass();
+    EXPECT_EQ(Prompts(), promptsBefore + 2);
+    EXPECT_EQ(LastOpened(), "C:\\Faxe\\neu.tif");
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", kNow + 20, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LastTimeAhead, testing::ValuesIn(kLastTimesAhead),
+                         [](const testing::TestParamInfo<LastTimeAheadCase>& info) { return info.param.name; });
+
+// Only what the first listing met is noted as dealt with: a fax that arrives while the prompt
+// waits, in the pass's newest second, with a file still being written holding LastTime below it.
+struct ArrivalCase {
+    const char* name;
+    int answer;
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* out) { *out << c.name; }
+
+const ArrivalCase kArrivals[] = { { "Ignorieren", IDCANCEL }, { "Anzeigen", IDOK } };
+
+class ArrivalInTheNewestSecond : public WatchPass, public testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(ArrivalInTheNewestSecond, IsOfferedByTheNextPass)
+{
+    const std::string pattern = std::string(m_state.searchPattern);
+    StandIns().beingWritten = { "a-wird-geschrieben.tif" };
+    Lay({ MakeEntry("a-wird-geschrieben.tif", T + 2, T + 2), MakeEntry("fax1.tif", T + 5, T + 5) });
+    Answer({ GetParam().answer, IDOK });
+    WhilePrompting([&] {
+        StandIns().whilePrompting = nullptr;
+        ArriveWhileListing(pattern, MakeEntry("fax2.tif", T + 5, T + 5));
+    });
+    Pass();
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 1, 30));
+    Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(LastOpened(), "C:\\Faxe\\fax2.tif");
+    Pass();
+    EXPECT_EQ(Prompts(), 2) << "and only once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrivalInTheNewestSecond, testing::ValuesIn(kArrivals),
+                         [](const testing::TestParamInfo<ArrivalCase>& info) { return info.param.name; });
+
+// The entry whose prompt could not be shown is not opened, even where it is gone by the second
+// listing: the others still are.
+TEST_F(WatchPass, EntryOfAPromptThatCouldNotBeShownIsSkippedByWhatItIs)
+{
+    Lay({ MakeEntry("a.tif", T, T), MakeEntry("b.tif", T, T), MakeEntry("c.tif", T, T) });
+    Answer({ -1, IDOK });
+    WhilePrompting([&] { Lay({ MakeEntry("b.tif", T, T), MakeEntry("c.tif", T, T) }); });
+    Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\b.tif", "C:\\Faxe\\c.tif" }));
+}
+
+// A writer found after newer complete faxes holds LastTime below them: those faxes are still
+// offered only once.
+TEST_F(WatchPass, WriterListedAfterNewerFaxesStillLetsThemBeOfferedOnce)
+{
+    StandIns().beingWritten = { "c.tif" };
+    Lay({ MakeEntry("a.tif", T + 5, T + 5), MakeEntry("b.tif", T + 9, T + 9), MakeEntry("c.tif", T + 3, T + 3) });
+    Answer({ IDOK, IDOK });
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\a.tif", "C:\\Faxe\\b.tif" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 2, 30));
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    StandIns().beingWritten.clear();
+    Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(LastOpened(), "C:\\Faxe\\c.tif");
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 9, 30));
+}
+
+} // namespace
