@@ -1,5 +1,7 @@
 #include "StartUp.h"
 
+#include "platform/Clock.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,12 +45,9 @@ static void StartInFolderMode(WatchState& state, const char* argument)
 
 static void StartInSettingsMode(WatchState& state)
 {
-    FILE* file = std::fopen(state.settingsPath, "rb");
-    if (!file)
+    if (!ReadSettingsFile(state.settingsPath, state.settings))
         std::exit(1);
-    LoadSettings(file, state.settings);
     state.searchPattern = state.settings.Dir + "*";
-    std::fclose(file);
 }
 
 WatchState StartUp(const CommandLineArgs& args)
@@ -59,5 +58,6 @@ WatchState StartUp(const CommandLineArgs& args)
         StartInFolderMode(state, args.values[1]);
     else
         StartInSettingsMode(state);
+    RemoveLeftoverTemporaryFiles(state.settingsPath, SecondsSince1970());
     return state;
 }

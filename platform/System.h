@@ -2,7 +2,10 @@
 #include "WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // The argument count and vector that the C runtime split from the command line.
 struct CommandLineArgs {
@@ -26,3 +29,12 @@ bool ReplaceFileWith(const char* source, const char* target);
 
 // The id of the running process, which names its temporary files.
 DWORD CurrentProcessId();
+
+// A file that a listing of the disk found, by its full path.
+struct FileFound {
+    std::string path;
+    int64_t writeTime; // seconds since 1970-01-01 00:00 UTC
+};
+
+// The files whose names match a pattern with wildcards in its last part.
+std::vector<FileFound> FindFiles(const char* pattern);

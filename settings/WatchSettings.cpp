@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The file is scanned line by line for three tags, never parsed as XML: only the first "<" of a
 // piece is looked at, element names are matched without regard to case, and a later match wins.
@@ -34,28 +36,31 @@ static int64_t NumberAt(const char* text)
     return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
-template <typename Number> static void ReadNumber(const char* text, const char* tag, Number& value)
+template <typename Number> static bool ReadNumber(const char* text, const char* tag, Number& value)
 {
-    if (StartsWithTag(text, tag)) {
-        const int64_t read = NumberAt(text + std::strlen(tag));
-        value = static_cast<Number>(std::clamp<int64_t>(read, std::numeric_limits<Number>::min(),
-                                                        std::numeric_limits<Number>::max()));
-    }
+    if (!StartsWithTag(text, tag))
+        return false;
+    const int64_t read = NumberAt(text + std::strlen(tag));
+    value = static_cast<Number>(std::clamp<int64_t>(read, std::numeric_limits<Number>::min(),
+                                                    std::numeric_limits<Number>::max()));
+    return true;
 }
 
 // The value runs to the next "<" or, without a closing tag, to the end of the piece, line end
 // included.
-static void ReadText(const char* text, const char* tag, CString& value)
+static bool ReadText(const char* text, const char* tag, CString& value)
 {
     if (!StartsWithTag(text, tag))
-        return;
+        return false;
     const char* start = text + std::strlen(tag);
     const char* end = std::strchr(start, '<');
     value = end ? CString(start).Left(static_cast<int>(end - start)) : CString(start);
+    return true;
 }
 
-void LoadSettings(FILE* file, WatchSettings& settings)
+SettingsRead LoadSettings(FILE* file, WatchSettings& settings)
 {
+    SettingsRead read;
     char piece[2000];
     while (std::fgets(piece, sizeof piece, file)) {
         const char* tag = std::strchr(piece, '<');
@@ -64,20 +69,21 @@ void LoadSettings(FILE* file, WatchSettings& settings)
         switch (tag[1]) {
         case 'C':
         case 'c':
-            ReadNumber(tag, "<CheckTime>", settings.CheckTime);
+            read.checkTime |= ReadNumber(tag, "<CheckTime>", settings.CheckTime);
             break;
         case 'L':
         case 'l':
-            ReadNumber(tag, "<LastTime>", settings.LastTime);
+            read.lastTime |= ReadNumber(tag, "<LastTime>", settings.LastTime);
             break;
         case 'D':
         case 'd':
-            ReadText(tag, "<Dir>", settings.Dir);
+            read.dir |= ReadText(tag, "<Dir>", settings.Dir);
             break;
         default:
             break;
         }
     }
+    return read;
 }
 
 static bool WriteSettingsLines(FILE* file, const char* dir, int64_t time, int32_t interval)
@@ -130,5 +136,81 @@ void SaveSettings(const char* path, const char* dir, int64_t time, int32_t inter
     if (!ReplaceFileWith(tempPath, path)) {
         WriteSettingsInPlace(path, dir, time, interval);
         std::remove(tempPath);
+    }
+}
+
+static const char kLastLine[] = " </Velkaron>\n";
+
+// Written whole: the last of its lines is there, and the two that matter.
+static bool ReadIfComplete(const char* path, WatchSettings& settings)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    WatchSettings read;
+    const SettingsRead held = LoadSettings(file, read);
+    char end[sizeof kLastLine] = {};
+    const long lastLength = static_cast<long>(sizeof kLastLine - 1);
+    const bool whole = std::fseek(file, -lastLength, SEEK_END) == 0 && std::fread(end, 1, sizeof end - 1, file) ==
+                       sizeof end - 1 && std::strcmp(end, kLastLine) == 0;
+    std::fclose(file);
+    if (!whole || !held.dir || !held.lastTime)
+        return false;
+    settings = read;
+    return true;
+}
+
+// "<settings file>.<process id>.tmp", and nothing else that only looks like one.
+static std::vector<FileFound> TemporaryFilesOf(const char* path)
+{
+    std::vector<FileFound> temporary;
+    const size_t prefix = std::strlen(path) + 1;
+    for (FileFound& file : FindFiles((std::string(path) + ".*.tmp").c_str())) {
+        const std::string id = file.path.substr(prefix, file.path.size() - prefix - 4);
+        if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos)
+            temporary.push_back(std::move(file));
+    }
+    return temporary;
+}
+
+// Of several, the one that got furthest: LastTime only grows.
+static bool ReadNewestCompleteTemporaryFile(const char* path, WatchSettings& settings)
+{
+    bool found = false;
+    for (const FileFound& file : TemporaryFilesOf(path)) {
+        WatchSettings read;
+        if (ReadIfComplete(file.path.c_str(), read) && (!found || read.LastTime > settings.LastTime)) {
+            settings = read;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool ReadSettingsFile(const char* path, WatchSettings& settings)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    WatchSettings read = settings;
+    const SettingsRead held = LoadSettings(file, read);
+    std::fclose(file);
+    if (!(held.dir && held.lastTime) && ReadNewestCompleteTemporaryFile(path, settings)) {
+        SaveSettings(path, settings.Dir, settings.LastTime, settings.CheckTime);
+        return true;
+    }
+    settings = read;
+    return true;
+}
+
+// A write takes milliseconds; an hour also leaves room for the clock of another machine that
+// writes the file, which stamps its temporary files by its own.
+static const int64_t kLeftoverAge = 60 * 60;
+
+void RemoveLeftoverTemporaryFiles(const char* path, int64_t now)
+{
+    for (const FileFound& file : TemporaryFilesOf(path)) {
+        if (now - file.writeTime > kLeftoverAge)
+            std::remove(file.path.c_str());
     }
 }

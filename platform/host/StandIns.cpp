@@ -3,7 +3,9 @@
 #include "platform/CodePage.h"
 #include "platform/System.h"
 
+#include <glob.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,3 +94,18 @@ bool ReplaceFileWith(const char* source, const char* target)
 }
 
 DWORD CurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+std::vector<FileFound> FindFiles(const char* pattern)
+{
+    std::vector<FileFound> files;
+    glob_t found{};
+    if (glob(pattern, 0, nullptr, &found) == 0) {
+        for (size_t i = 0; i < found.gl_pathc; ++i) {
+            struct stat status{};
+            if (stat(found.gl_pathv[i], &status) == 0 && S_ISREG(status.st_mode))
+                files.push_back({ found.gl_pathv[i], static_cast<int64_t>(status.st_mtime) });
+        }
+    }
+    globfree(&found);
+    return files;
+}

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "platform/System.h"
+#include "platform/win32/FoundEntry.h"
+
+#include <algorithm>
 
 CommandLineArgs GetCommandLineArgs() { return { __argc, __argv }; }
 
@@ -87,3 +90,20 @@ bool ReplaceFileWith(const char* source, const char* target)
 }
 
 DWORD CurrentProcessId() { return GetCurrentProcessId(); }
+
+std::vector<FileFound> FindFiles(const char* pattern)
+{
+    std::vector<FileFound> files;
+    const char* lastSeparator = std::max(strrchr(pattern, '\\'), strrchr(pattern, '/'));
+    const std::string folder(pattern, lastSeparator ? lastSeparator + 1 - pattern : 0);
+    WIN32_FIND_DATAA found{};
+    const HANDLE listing = FindFirstFileA(pattern, &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files.push_back({ folder + found.cFileName, SecondsSince1970Of(found.ftLastWriteTime) });
+    } while (FindNextFileA(listing, &found));
+    FindClose(listing);
+    return files;
+}

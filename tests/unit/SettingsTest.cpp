@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -296,6 +297,97 @@ TEST(WriteSettings, KilledWriterLeavesOldOrNewFile)
         const std::string left = ReadBytes(path);
         EXPECT_TRUE(left == first || left == second) << "after kill " << kill << ": " << left;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string Written(const char* dir, int64_t lastTime)
+{
+    return std::string("<?xml version=\"1.0\"?>\n"
+                       " <Velkaron>\n"
+                       " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
+                       "  <Dir>") + dir + "</Dir>\n"
+                       "  <LastTime>" + std::to_string(lastTime) + "</LastTime>\n"
+                       "  <CheckTime>7</CheckTime>\n"
+                       " </Velkaron>\n";
+}
+
+// A kill during the write in place leaves the settings file empty or cut off, and beside it the
+// complete temporary file it was written from.
+struct RecoveryCase {
+    const char* name;
+    std::string settingsFile;
+    std::vector<std::pair<const char*, std::string>> besideIt;
+    const char* dir; // what is read
+    int64_t lastTime;
+    bool recovered;  // from a temporary file: the settings file is written anew from it
+};
+
+void PrintTo(const RecoveryCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kWhole = Written("C:\\Faxe\\", 1700000000);
+const std::string kNewer = Written("\\\\srv\\Faxe\\", 1700000500);
+const std::string kCutInDir = kWhole.substr(0, kWhole.find("Faxe"));
+
+const RecoveryCase kRecoveries[] = {
+    { "CutInItsDirLine", kCutInDir, { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
+    { "Empty", "", { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
+    { "CutAfterItsDirLine", kWhole.substr(0, kWhole.find("  <LastTime>")), { { "4242", kNewer } },
+      "\\\\srv\\Faxe\\", 1700000500, true },
+    { "WholeFileIsReadAsItIs", kWhole, { { "4242", kNewer } }, "C:\\Faxe\\", 1700000000, false },
+    { "TemporaryFileCutOffIsNotRead", kCutInDir, { { "4242", kNewer.substr(0, kNewer.size() - 3) } }, "C:\\", 0, false },
+    { "FileOfTheUsersIsNotRead", kCutInDir, { { "alt", kNewer } }, "C:\\", 0, false },
+    { "TheOneThatGotFurthest", "", { { "17", kNewer }, { "4242", kWhole } }, "\\\\srv\\Faxe\\", 1700000500,
+      true },
+};
+
+class SettingsCutOff : public testing::TestWithParam<RecoveryCase> {};
+
+TEST_P(SettingsCutOff, ReadsTheCompleteTemporaryFileAndWritesTheRecordAnew)
+{
+    const RecoveryCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    WriteBytes(path, c.settingsFile);
+    for (const auto& [id, bytes] : c.besideIt)
+        WriteBytes(path + "." + id + ".tmp", bytes);
+    WatchSettings settings;
+    ASSERT_TRUE(ReadSettingsFile(path.c_str(), settings));
+    EXPECT_EQ(std::string(settings.Dir), c.dir);
+    EXPECT_EQ(settings.LastTime, c.lastTime);
+    EXPECT_EQ(ReadBytes(path), c.recovered ? Written(c.dir, c.lastTime) : c.settingsFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsCutOff, testing::ValuesIn(kRecoveries),
+                         [](const testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
+
+TEST(SettingsFile, MissingIsNotRead)
+{
+    TempFolder folder;
+    WatchSettings settings;
+    EXPECT_FALSE(ReadSettingsFile(folder.Path("Velkaron.vlk").c_str(), settings));
+}
+
+TEST(SettingsFile, TemporaryFilesLeftByKillsGoOnceNoWriteCanBeUnderWay)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    const int64_t now = 1700003600;
+    const auto put = [&](const std::string& name, int64_t age) {
+        WriteBytes(folder.Path(name), kWhole);
+        const timeval times[2] = { { static_cast<time_t>(now - age), 0 }, { static_cast<time_t>(now - age), 0 } };
+        utimes(folder.Path(name).c_str(), times);
+    };
+    put("Velkaron.vlk", 7200);
+    put("Velkaron.vlk.17.tmp", 7200);
+    put("Velkaron.vlk.4242.tmp", 60);    // a write may still be under way
+    put("Velkaron.vlk.alt.tmp", 7200);   // the user's
+    put("Anderes.vlk.17.tmp", 7200);     // another program's
+    RemoveLeftoverTemporaryFiles(path.c_str(), now);
+    EXPECT_EQ(Entries(folder.Path("")),
+              (Names{ "Anderes.vlk.17.tmp", "Velkaron.vlk", "Velkaron.vlk.4242.tmp", "Velkaron.vlk.alt.tmp" }));
 }
 
 } // namespace
