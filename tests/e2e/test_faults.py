@@ -400,6 +400,21 @@ BAD_SETTINGS = [
 ]
 
 
+class SettingsFileCutOff(FaultCase):
+    def test_the_complete_temporary_file_beside_it_is_read(self):
+        recorded = settings_bytes(self.folder, NOW - 500, 1)
+        self.write_settings(recorded[:recorded.index(b"<Dir>") + 12])
+        with open(self.settings_path + ".4242.tmp", "wb") as file:
+            file.write(recorded)
+        put_file(os.path.join(self.faxes, "alt.tif"), NOW - 1000)
+        put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
+        self.start_logged()
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax.tif"])
+        expected = settings_bytes(self.folder, NOW - 100, 1)
+        self.assertEqual(self.wait_settings(expected), expected)
+
+
 class BadSettingsFiles(FaultCase):
     def test_program_does_not_crash_and_reads_what_the_line_scanner_finds(self):
         tags = (b"<dir>", b"<lasttime>", b"<checktime>")

@@ -1,6 +1,6 @@
 """The real program under Wine against someone who can write to the fax folder: entries swapped
 while the prompt waits, names the shell sees otherwise than they look, programs by content and by
-what is installed, a time stamp far in the future, and the program's own files in the folder."""
+what is installed, time stamps ahead of the clock, and the program's own files in the folder."""
 import os
 import shutil
 import subprocess
@@ -10,7 +10,7 @@ import unittest
 from wine import ShellCase, put_file, settings_bytes, wait_for, windows_path
 
 NOW = int(time.time())
-IN_2036 = 2095977600  # 2036-06-01
+IN_2040 = 2208988800  # 2040-01-01, beyond 32 bits
 
 
 class SettingsModeCase(ShellCase):
@@ -103,17 +103,43 @@ class WhatTheShellIsHanded(SettingsModeCase):
         self.assertEqual(self.wait_settings(expected), expected)
 
 
-class StampFarInTheFuture(SettingsModeCase):
-    def test_both_are_offered_once_and_a_later_fax_still_is(self):
+class StampsAheadOfTheClock(SettingsModeCase):
+    def test_a_program_stamped_hours_ahead_holds_back_no_fax(self):
+        self.put_program(os.path.join(self.faxes, "setup.exe"), int(time.time()) + 23 * 3600)
+        self.write_settings(int(time.time()) - 60)
+        self.start(self.exe)
+        self.assertIsNone(self.prompt(timeout=4), "the program was offered")
+        stamp = int(time.time())
+        put_file(os.path.join(self.faxes, "fax.tif"), stamp)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax.tif"])
+        expected = settings_bytes(self.folder, stamp, 1)
+        self.assertEqual(self.wait_settings(expected), expected)
+
+    def test_an_entry_a_day_and_ten_seconds_ahead_is_offered_once_and_a_later_fax_still_is(self):
+        put_file(os.path.join(self.faxes, "zukunft.tif"), int(time.time()) + 86410)
+        self.write_settings(int(time.time()) - 60)
+        self.start(self.exe)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "zukunft.tif"])
+        self.assertIsNone(self.prompt(timeout=12), "the entry stamped ahead was offered again")
+        stamp = int(time.time())
+        put_file(os.path.join(self.faxes, "fax0002.tif"), stamp)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(2)[1:], [self.folder + "fax0002.tif"])
+        expected = settings_bytes(self.folder, stamp, 1)
+        self.assertEqual(self.wait_settings(expected), expected)
+
+    def test_a_fax_stamped_2040_and_one_beside_it_are_offered_once_and_a_later_fax_still_is(self):
         put_file(os.path.join(self.faxes, "fax0001.tif"), NOW - 100)
-        put_file(os.path.join(self.faxes, "zukunft.tif"), IN_2036)
+        put_file(os.path.join(self.faxes, "zukunft.tif"), IN_2040)
         self.write_settings(NOW - 500)
         self.start(self.exe)
         self.answer("Return")
         self.assertEqual(self.wait_opened(2), [self.folder + "fax0001.tif", self.folder + "zukunft.tif"])
         expected = settings_bytes(self.folder, NOW - 100, 1)
         self.assertEqual(self.wait_settings(expected), expected)
-        self.assertIsNone(self.prompt(timeout=4), "the entry stamped 2036 was offered again")
+        self.assertIsNone(self.prompt(timeout=4), "the entry stamped 2040 was offered again")
 
         put_file(os.path.join(self.faxes, "fax0002.tif"), NOW - 50)
         self.answer("Return")
