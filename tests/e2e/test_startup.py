@@ -3,7 +3,7 @@ import os
 import time
 import unittest
 
-from wine import ShellCase, WineCase, put_file, wait_for, windows_path
+from wine import ShellCase, WineCase, put_file, settings_bytes, wait_for, windows_path
 
 
 class StartUp(WineCase):
@@ -39,6 +39,29 @@ class StartUp(WineCase):
         self.assertIsNone(process.poll(), "the program ended")
         with open(settings, "rb") as file:
             self.assertEqual(file.read(), content)
+
+
+class FolderModeAtSetUp(ShellCase):
+    """The set-up starts the program once with the folder, so that the autostart without argument
+    finds it in the settings file."""
+
+    def settings_file(self):
+        return os.path.join(self.dir, "Velkaron.vlk")
+
+    def test_an_empty_folder_is_recorded_and_a_start_without_argument_watches_it(self):
+        self.start(self.exe, self.folder)
+        expected = settings_bytes(self.folder, 0, 30)
+        self.assertEqual(self.wait_settings(expected), expected)
+        self._end_wine()
+        self.start(self.exe)
+        put_file(os.path.join(self.faxes, "fax.tif"), int(time.time()) - 10)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax.tif"])
+
+    def test_a_folder_that_cannot_be_listed_writes_nothing(self):
+        process = self.start(self.exe, self.folder + "fehlt\\")
+        self.assertFalse(wait_for(lambda: os.path.exists(self.settings_file()), timeout=5))
+        self.assertIsNone(process.poll(), "the program ended")
 
 
 class DoubleByteFolder(ShellCase):

@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/WatchLoop.h"
 #include "platform/host/StandIns.h"
 #include "TempFolder.h"
 
@@ -142,6 +143,35 @@ TEST_F(StartUpTest, SettingsModeKeepsDefaultsTheFileDoesNotHold)
 
     WriteBytes(m_settings, "");
     EXPECT_STREQ(Start({ m_program }).searchPattern, "*");
+}
+
+// The set-up starts the program once with the folder, so that the autostart without argument
+// finds it in the settings file, also where the folder holds nothing yet.
+TEST_F(StartUpTest, FolderModeRecordsTheFolderAtTheFirstPassThatListsIt)
+{
+    struct {
+        const char* name;
+        std::vector<FindData> folder;
+        const char* written; // nullptr: nothing
+    } const cases[] = {
+        { "Empty", { MakeEntry(".", 1600000000, 1600000000), MakeEntry("..", 1600000000, 1600000000) },
+          "<?xml version=\"1.0\"?>\n <Velkaron>\n <!-- Time of last Fax, Path and how often the program should "
+          "check for new faxes -->\n  <Dir>C:\\Faxe\\</Dir>\n  <LastTime>0</LastTime>\n  <CheckTime>30</CheckTime>\n"
+          " </Velkaron>\n" },
+        { "CannotBeListed", {}, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(m_settings.c_str());
+        WatchState state = Start({ m_program, "C:\\Faxe\\" });
+        StandIns().listings["C:\\Faxe\\*"] = c.folder;
+        RunWatchPass(state);
+        EXPECT_EQ(Exists(m_settings), c.written != nullptr);
+        EXPECT_EQ(ReadBytes(m_settings), c.written ? c.written : "");
+        RunWatchPass(state);
+        EXPECT_EQ(StandIns().replacedWith.size(), c.written ? 1u : 0u) << "written once";
+        StandIns().replacedWith.clear();
+    }
 }
 
 TEST_F(StartUpTest, SettingsModeWithoutSettingsFileEndsWithExitCode1)
