@@ -8,25 +8,54 @@ namespace {
 // finish at that pace, and is still short beside the hours a lost fax would wait.
 const int64_t kLongestWrite = 30 * 60;
 
+// At rest: unchanged for a second, the quiet second that a settled folder shows too.
+const DWORD kRestMs = 1000;
+
+bool IsUnchanged(const FindData& entry, int64_t timeWrite, uint32_t size)
+{
+    return entry.time_write == timeWrite && entry.size == size;
+}
+
 } // namespace
 
 void CEntriesBeingWritten::BeginPass()
 {
     m_previous = std::move(m_current);
-    m_current.clear();
-    m_bAny = false;
+    ForgetThisPass();
 }
 
-bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now)
+void CEntriesBeingWritten::ForgetThisPass()
+{
+    m_current.clear();
+    m_bAny = false;
+    m_bLookAgain = false;
+    m_bFirstMet = false;
+}
+
+bool CEntriesBeingWritten::WasSeenAtRest(const FindData& entry, DWORD tick) const
+{
+    const auto before = m_previous.find(KeyOf(entry));
+    return before != m_previous.end() && IsUnchanged(entry, before->second.timeWrite, before->second.size) &&
+           tick - before->second.seenSince >= kRestMs;
+}
+
+bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held)
 {
     const std::string key = KeyOf(entry);
     const auto before = m_previous.find(key);
-    const int64_t since = before != m_previous.end() ? before->second.since : now;
+    const bool known = before != m_previous.end();
+    const int64_t since = known ? before->second.since : now;
+    const bool unchanged = known && IsUnchanged(entry, before->second.timeWrite, before->second.size);
     const bool wait = now - since < kLongestWrite;
-    m_current[key] = { since, wait };
+    // Offered as it is once the bound is reached, and then waited for anew: a file that is never
+    // at rest raises one prompt each bound, not one each pass.
+    m_current[key] = { wait ? since : now, wait, entry.time_write, entry.size,
+                       unchanged ? before->second.seenSince : tick };
     if (wait) {
         m_oldestStamp = m_bAny ? std::min(m_oldestStamp, stamp) : stamp;
         m_bAny = true;
+        m_bLookAgain = m_bLookAgain || !held;
+        m_bFirstMet = m_bFirstMet || (!held && !known);
     }
     return wait;
 }

@@ -1,32 +1,51 @@
 #pragma once
 #include "platform/FolderListing.h"
+#include "platform/WinTypes.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 
-// The files that a writer still held open at this pass, each with the time it was first found
-// so: the pass leaves them out and keeps LastTime below them, but waits only so long.
+// The new files that a writer is still at work on at this pass: held open by one, or not yet
+// seen at rest. Each is kept with the time it was first found so, and with its size and write
+// time and since when they are so: the pass leaves them out and keeps LastTime below them, but
+// waits only so long. Only those files are kept, so the memory does not grow with the folder.
 class CEntriesBeingWritten {
 public:
     void BeginPass();
-    // Takes note that a file is still being written; true while the pass is to wait for it, false
-    // once it has been so for longer than any fax takes, so that a writer that never lets go
-    // cannot hold LastTime back for ever.
-    bool WaitFor(const FindData& entry, int64_t stamp, int64_t now);
+    // Forgets what this pass found so far, for the pass to list the folder again.
+    void ForgetThisPass();
+
+    // Whether the file has been seen with this size and write time for a second, at an earlier
+    // pass.
+    bool WasSeenAtRest(const FindData& entry, DWORD tick) const;
+
+    // Takes note that a writer is at work on the file; true while the pass is to wait for it,
+    // false once it has been so for longer than any fax takes, so that a writer that never lets
+    // go, or a file that never comes to rest, cannot hold LastTime back for ever.
+    bool WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held);
     bool WaitsFor(const FindData& entry) const;
 
     // Whether this pass waits for any, and the oldest time stamp among those: LastTime stays below.
     bool Any() const { return m_bAny; }
     int64_t OldestStamp() const { return m_oldestStamp; }
+    // Whether it waits for a file that no writer holds but that is not yet at rest: such a file
+    // has to be looked at again soon. And whether one of them is met for the first time.
+    bool AnyToLookAtAgain() const { return m_bLookAgain; }
+    bool AnyFirstMet() const { return m_bFirstMet; }
 
 private:
     struct Found {
-        int64_t since;
+        int64_t since; // first found at work
         bool waited;
+        int64_t timeWrite;
+        uint32_t size;
+        DWORD seenSince; // the tick from which it has been seen with this size and write time
     };
     std::map<std::string, Found> m_previous;
     std::map<std::string, Found> m_current;
     bool m_bAny = false;
+    bool m_bLookAgain = false;
+    bool m_bFirstMet = false;
     int64_t m_oldestStamp = 0;
 };

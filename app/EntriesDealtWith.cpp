@@ -5,9 +5,6 @@
 
 namespace {
 
-// About 300 bytes each with their names: 10,000 of them are a few megabytes at most.
-const size_t kMostRemembered = 10000;
-
 bool Holds(const std::map<std::string, int64_t>& stamps, const FindData& entry, int64_t stamp)
 {
     const auto found = stamps.find(KeyOf(entry));

@@ -28,7 +28,9 @@ public:
     void ForgetNotes() { m_noted.clear(); }
 
     // Whether there is room for one more entry stamped ahead of the clock: files stamped ahead
-    // cost nothing to make, and the memory must not grow with whatever lands in the folder.
+    // cost nothing to make, and the memory must not grow with whatever lands in the folder. About
+    // 300 bytes each with their names: 10,000 of them are a few megabytes at most.
+    static const size_t kMostRemembered = 10000;
     bool HasRoomAhead() const;
 
     // Ends the pass at the LastTime it recorded: this pass's notes join the rest, and what

@@ -10,13 +10,18 @@ namespace {
 
 // A fax server or scanner writes a file in steps (create, write, close, rename), and a batch of
 // scans comes as several files: a second without a change lets those finish and become one
-// prompt, and is still well within what a user waits for. Changes that never pause (a large copy)
-// get their pass four seconds after the first of them, so that the prompt is never later than
-// that and the pass. Between looks the wait sleeps a quarter of a second, so that a folder that
-// changes all the time costs four looks a second, not a busy loop.
+// prompt, and is still well within what a user waits for. Changes that never pause (a large copy,
+// a writer at work beside complete faxes) get their pass four seconds after the first of them, or
+// CheckTime seconds where that is shorter, so that a look comes at least every CheckTime seconds.
+// Between looks the wait sleeps a quarter of a second, so that a folder that changes all the time
+// costs four looks a second, not a busy loop.
 const DWORD kQuietMs = 1000;
 const DWORD kLongestSettleMs = 4000;
 const DWORD kBetweenLooksMs = 250;
+// A file not yet seen at rest is looked at again a second on, also while the folder keeps
+// changing: unchanged by then, it is at rest, and the complete faxes beside a writer at work are
+// offered within a second or two.
+const DWORD kLookAgainMs = 1000;
 // Three settles in a row without a quiet second: something rewrites a file all the time. The
 // folder is then polled as a share without notifications is, for one interval.
 const int kUnsettledLimit = 3;
@@ -24,29 +29,31 @@ const int kUnsettledLimit = 3;
 // The product wraps in 32 bits, as the interval always has: -1 s sleeps about 49.7 days.
 DWORD IntervalInMilliseconds(int32_t seconds) { return static_cast<uint32_t>(seconds) * 1000u; }
 
-// After a change, until the folder has been quiet for a while or the settle's bound is reached;
-// false for the bound. The notification is armed again only after a wait that saw a change.
-bool Settle(CFolderChanges& changes)
+enum SettleEnd { Quiet, AtTheBound, GaveUp };
+
+// After a change, until the folder has been quiet for a while or the settle's bound is reached.
+// The notification is armed again only after a wait that saw a change.
+SettleEnd Settle(CFolderChanges& changes, DWORD bound)
 {
     const DWORD firstChange = TickCount();
     for (;;) {
         SleepMilliseconds(kBetweenLooksMs);
         const DWORD elapsed = TickCount() - firstChange;
-        if (elapsed >= kLongestSettleMs)
-            return false;
+        if (elapsed >= bound)
+            return AtTheBound;
         if (!changes.Rearm()) {
             changes.Close();
-            return true;
+            return GaveUp;
         }
-        const DWORD wait = std::min(kQuietMs, kLongestSettleMs - elapsed);
+        const DWORD wait = std::min(kQuietMs, bound - elapsed);
         switch (changes.WaitForChange(wait)) {
         case CFolderChanges::Changed:
             break;
         case CFolderChanges::TimedOut:
-            return wait == kQuietMs;
+            return wait == kQuietMs ? Quiet : AtTheBound;
         case CFolderChanges::Failed:
             changes.Close();
-            return true;
+            return GaveUp;
         }
     }
 }
@@ -76,8 +83,11 @@ void WatchFolderForChanges(WatchState& state)
 // tries again.
 void WaitForNextPass(WatchState& state)
 {
-    const DWORD interval = IntervalInMilliseconds(state.settings.CheckTime);
+    const DWORD checkInterval = IntervalInMilliseconds(state.settings.CheckTime);
+    const DWORD interval =
+        state.beingWritten.AnyToLookAtAgain() ? std::min(checkInterval, kLookAgainMs) : checkInterval;
     CFolderChanges& changes = state.folderChanges;
+    state.quietBeforePass = false;
     if (!changes.IsOpen() || state.unsettledWaits >= kUnsettledLimit) {
         SleepInstead(state, interval);
         return;
@@ -88,8 +98,11 @@ void WaitForNextPass(WatchState& state)
     case CFolderChanges::Failed:
         SleepInstead(state, interval);
         break;
-    case CFolderChanges::Changed:
-        state.unsettledWaits = Settle(changes) ? 0 : state.unsettledWaits + 1;
+    case CFolderChanges::Changed: {
+        const SettleEnd end = Settle(changes, std::min(kLongestSettleMs, interval));
+        state.quietBeforePass = end == Quiet;
+        state.unsettledWaits = end == AtTheBound ? state.unsettledWaits + 1 : 0;
         break;
+    }
     }
 }

@@ -22,9 +22,15 @@ enum PromptAnswer { Undecided = 0, Show = 1, Ignore = 2 };
 // that could not be made so many times in a row will not be made at the next try either.
 const int kMostPrompts = 8;
 
+// A file written this long ago is at rest whatever the pass saw before: it is no fax still
+// being written, unless the clock of the share is that far behind this one.
+const int64_t kWrittenLongAgo = 60;
+
 // What stays the same through one pass.
 struct PassContext {
     int64_t now;
+    DWORD tick;
+    bool afterQuietSecond; // the folder's notification saw no change for a second before it
     COwnFiles ownFiles;
 };
 
@@ -57,8 +63,18 @@ bool IsPassedOver(const FindData& entry, const PassContext& pass)
     return HasDotName(entry) || pass.ownFiles.Holds(entry);
 }
 
-// A new file that a writer still holds is left out of the pass, but only so long: the record of
-// it is what the second listing goes by.
+// A file is offered only once it is at rest, so that no half-written fax is shown: a writer on a
+// share that holds no sharing mode (a fax server on Linux writing into a Samba share) cannot be
+// seen otherwise. The quiet second before the pass shows the whole folder unchanged; a pass that
+// came at the settle's bound or after a wait that timed out has shown nothing, and looks again.
+bool IsAtRest(const FindData& entry, const PassContext& pass, const WatchState& state)
+{
+    return pass.afterQuietSecond || entry.time_write < pass.now - kWrittenLongAgo ||
+           state.beingWritten.WasSeenAtRest(entry, pass.tick);
+}
+
+// A new file that a writer is at work on is left out of the pass, but only so long: the record
+// of it is what the second listing goes by.
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                     Listing listing)
 {
@@ -66,7 +82,9 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
         return false;
     if (listing == Listing::Again)
         return state.beingWritten.WaitsFor(entry);
-    return IsBeingWritten(state.settings.Dir, entry) && state.beingWritten.WaitFor(entry, stamp, pass.now);
+    const bool held = IsBeingWritten(state.settings.Dir, entry);
+    return (held || !IsAtRest(entry, pass, state)) &&
+           state.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
@@ -137,7 +155,7 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
     if (!listing.IsOpen())
         return found;
     found.listed = true;
-    state.beingWritten.BeginPass();
+    state.beingWritten.ForgetThisPass();
     state.dealtWith.ForgetNotes();
     do {
         const Judged judged = Judge(entry, pass, state, Listing::First);
@@ -165,6 +183,7 @@ int64_t TimeToRecord(const WatchState& state, const PassContext& pass, const Fin
 // listing of its own is enough in all but a race with a second writer.
 Findings ListAndCount(WatchState& state, const PassContext& pass)
 {
+    state.beingWritten.BeginPass();
     Findings found = ListAndCountOnce(state, pass, INT64_MAX);
     for (int again = 0; again < 2 && found.listed && found.newestUnnoted >= TimeToRecord(state, pass, found);
          ++again)
@@ -232,13 +251,14 @@ bool WasMet(const FindData& entry, const Judged& judged, const Findings& found, 
 
 bool WasNotAsked(const FindData& entry, const Decision& decision)
 {
-    return std::find(decision.notAsked.begin(), decision.notAsked.end(), KeyOf(entry)) != decision.notAsked.end();
+    const std::vector<std::string>& notAsked = decision.notAsked;
+    return std::find(notAsked.begin(), notAsked.end(), KeyOf(entry)) != notAsked.end();
 }
 
 // The second listing opens the new entries in listing order, as far as the first one met them;
 // what arrived while the prompt waited is left to the next pass.
-void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings& found, const Decision& decision,
-                     int64_t lastTimeToBe)
+void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings& found,
+                     const Decision& decision, int64_t lastTimeToBe)
 {
     FindData entry{};
     CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
@@ -275,15 +295,29 @@ void Record(WatchState& state, int64_t time)
     state.dealtWith.EndPass(state.settings.LastTime);
 }
 
+// Files met for the first time that are not yet known to be at rest (at start, or after a wait
+// that saw nothing) mostly are at rest, and their second look comes a second later: the pass
+// waits for it before it asks, so that they are offered with the others in one prompt. Only once
+// in a row, so that a stream of new files cannot keep the others waiting.
+bool AsksAfterTheNextLook(WatchState& state, const Findings& found)
+{
+    const bool wait = found.offerable > 0 && state.beingWritten.AnyFirstMet() && !state.askingPutOff;
+    state.askingPutOff = wait;
+    if (wait)
+        state.dealtWith.ForgetNotes();
+    return wait;
+}
+
 } // namespace
 
 void RunWatchPass(WatchState& state)
 {
     WatchFolderForChanges(state);
-    const PassContext pass = { SecondsSince1970(), COwnFiles(state.settingsPath, state.searchPattern) };
+    const PassContext pass = { SecondsSince1970(), TickCount(), state.quietBeforePass,
+                               COwnFiles(state.settingsPath, state.searchPattern) };
     KeepLastTimeBehindTheClock(state, pass.now);
     const Findings found = ListAndCount(state, pass);
-    if (found.listed) {
+    if (found.listed && !AsksAfterTheNextLook(state, found)) {
         const int64_t lastTimeToBe = TimeToRecord(state, pass, found);
         state.newestTime = std::max(state.newestTime, found.newest);
         const Decision decision = AskWhetherToShow(found);

@@ -21,4 +21,6 @@ struct WatchState {
     CEntriesBeingWritten beingWritten;
     CFolderChanges folderChanges; // brings the next pass forward when the folder changes
     int unsettledWaits = 0;       // waits in a row whose changes never paused
+    bool quietBeforePass = false; // the last wait ended with a quiet second after a change
+    bool askingPutOff = false;    // the last pass waited for a second look before it asked
 };

@@ -13,6 +13,7 @@
 #include "bench/PromptAnswer.h"
 #include "bench/Stopwatch.h"
 #include "platform/CWinApp.h"
+#include "platform/Clock.h"
 #include "platform/FolderListing.h"
 #include "platform/System.h"
 
@@ -110,7 +111,7 @@ int ListEntries(const char* pattern)
 std::string FolderNameFor(int size) { return "Faxe-" + std::to_string(size); }
 
 // As the program sets it up from its settings file; CheckTime 0 waits for nothing after a pass.
-WatchState StateFor(const CBenchFolder& folder, const CString& settingsPath, int32_t lastTime)
+WatchState StateFor(const CBenchFolder& folder, const CString& settingsPath, int64_t lastTime)
 {
     WatchState state;
     state.settings.Dir = (folder.Path() + "\\").c_str();
@@ -411,6 +412,38 @@ void PrintBurst(const BurstFigures& figures)
                                 : "the loop did NOT settle");
 }
 
+// Files stamped ahead of the clock are offered once and remembered until the clock reaches them,
+// as many as there is room for: what that memory holds, and what one entry of it costs.
+const int kAheadEntries = 12000;
+
+bool MeasureAhead(const std::string& root, const CString& settingsPath)
+{
+    CBenchFolder folder(root + "\\Voraus", SecondsSince1970() + 24 * 60 * 60);
+    if (!FillFolder(folder, kAheadEntries))
+        return false;
+    WatchState state = StateFor(folder, settingsPath, SecondsSince1970());
+    state.quietBeforePass = true;
+    const std::size_t heldBefore = HeapBytesHeld();
+    CPromptAnswer first(IDCANCEL);
+    RunWatchPass(state);
+    const bool offered = first.Stop();
+    const std::size_t held = HeapBytesHeld() - heldBefore;
+    CPromptAnswer second(IDCANCEL);
+    state.quietBeforePass = true;
+    RunWatchPass(state);
+    const bool offeredAgain = second.Stop();
+    const std::size_t heldAfterSecond = HeapBytesHeld() - heldBefore;
+    std::printf("\nStamped ahead: %d files stamped a day ahead of the clock, CheckTime 0\n", kAheadEntries);
+    std::printf("  first pass: %s; the pass then held %lu B of heap (%lu B for each of the %d entries it can\n",
+                offered ? "one prompt" : "NO prompt", static_cast<unsigned long>(held),
+                static_cast<unsigned long>(held / CEntriesDealtWith::kMostRemembered),
+                static_cast<int>(CEntriesDealtWith::kMostRemembered));
+    std::printf("  remember; the rest wait until the clock reaches them)\n");
+    std::printf("  second pass: %s, %lu B held\n", offeredAgain ? "a prompt (offered AGAIN!)" : "no prompt",
+                static_cast<unsigned long>(heldAfterSecond));
+    return true;
+}
+
 void RunBurstIn(const std::string& root, const CString& settingsPath)
 {
     CBenchFolder folder(root + "\\Burst");
@@ -461,7 +494,7 @@ public:
         if (!RunLongRun(scratch.Path(), settingsPath))
             return FALSE;
         RunBurstIn(scratch.Path(), settingsPath);
-        return TRUE;
+        return MeasureAhead(scratch.Path(), settingsPath);
     }
 };
 

@@ -6,10 +6,9 @@
 
 namespace {
 
-const int32_t kFirstStamp = 1000000000; // 2001-09-09
 const ULONGLONG kSecondsFrom1601To1970 = 11644473600ull;
 
-FILETIME FileTimeOf(int32_t unixSeconds)
+FILETIME FileTimeOf(int64_t unixSeconds)
 {
     const ULONGLONG ticks = (kSecondsFrom1601To1970 + unixSeconds) * 10000000ull;
     return { static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32) };
@@ -17,7 +16,8 @@ FILETIME FileTimeOf(int32_t unixSeconds)
 
 } // namespace
 
-CBenchFolder::CBenchFolder(std::string path) : m_path(std::move(path))
+CBenchFolder::CBenchFolder(std::string path, int64_t firstStamp)
+    : m_path(std::move(path)), m_firstStamp(firstStamp)
 {
     CreateDirectoryA(m_path.c_str(), nullptr);
 }
@@ -33,7 +33,7 @@ bool CBenchFolder::GrowTo(int count)
     return true;
 }
 
-int32_t CBenchFolder::NewestStamp() const { return kFirstStamp + m_count - 1; }
+int64_t CBenchFolder::NewestStamp() const { return m_firstStamp + m_count - 1; }
 
 // A name that is there already is only written over: under Wine, making a new name costs a look
 // through the whole folder for one that differs only in case, which makes filling 100,000 entries
@@ -46,7 +46,7 @@ bool CBenchFolder::AddFile(int index)
     const HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    const FILETIME stamp = FileTimeOf(kFirstStamp + index);
+    const FILETIME stamp = FileTimeOf(m_firstStamp + index);
     DWORD written = 0;
     const bool done = WriteFile(file, "II*", 4, &written, nullptr) && SetFileTime(file, &stamp, nullptr, &stamp);
     CloseHandle(file);

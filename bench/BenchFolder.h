@@ -2,11 +2,12 @@
 #include <cstdint>
 #include <string>
 
-// A scratch folder of small files with old time stamps, one second apart, as faxes that came
-// one after another. It is removed with everything in it on destruction.
+// A scratch folder of small files with time stamps one second apart, as faxes that came one
+// after another, old ones unless told otherwise. It is removed with everything in it on
+// destruction.
 class CBenchFolder {
 public:
-    explicit CBenchFolder(std::string path);
+    explicit CBenchFolder(std::string path, int64_t firstStamp = 1000000000 /* 2001-09-09 */);
     ~CBenchFolder();
     CBenchFolder(const CBenchFolder&) = delete;
     CBenchFolder& operator=(const CBenchFolder&) = delete;
@@ -19,12 +20,13 @@ public:
     bool GrowTo(int count);
 
     // The time stamp of the newest file, the last one written.
-    int32_t NewestStamp() const;
+    int64_t NewestStamp() const;
 
 private:
     bool AddFile(int index);
     void RemoveWithContents();
 
     std::string m_path;
+    int64_t m_firstStamp;
     int m_count = 0;
 };

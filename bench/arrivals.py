@@ -9,6 +9,10 @@ folder of its own. For each, a fax is put into the folder at a random moment; th
 is looked for every 50 ms; once seen, it is answered with Return, and once it is gone and the
 settings file has moved on to the fax, the next fax comes after a random wait.
 
+Then the woken program gets faxes written over 10 s, a byte every 200 ms by a process that holds no
+sharing mode, as a fax server on Linux writing into a Samba share does: the time from the last
+write to the prompt, and whether a prompt came while the fax was still being written.
+
 usage: arrivals.py WINDOWS_BUILD TEMPLATE_PREFIX WORK_FOLDER
 VELKARON_ARRIVALS: arrivals of the polling program (default 24); the woken one goes on as long.
 VELKARON_SEED: the seed of the random waits, to run the same waits again (default: the clock's).
@@ -34,6 +38,9 @@ ANSWER_DONE_WITHIN = 30
 START_UP = 5
 WOKEN_GOAL_MEDIAN = 2.0
 WOKEN_GOAL_MAXIMUM = 5.0
+SLOW_FAXES = 3
+SLOW_STEPS = 50
+SLOW_EVERY = 0.2
 
 
 def windows_path(path):
@@ -70,6 +77,7 @@ class Side:
         self.xvfb = None
         self.process = None
         self.latencies = []
+        self.after_last_write = []
         self.failure = None
 
     def start(self):
@@ -130,6 +138,36 @@ class Side:
         if not done:
             raise RuntimeError(f"the prompt of fax {number} stayed, or LastTime did not reach it")
 
+    def one_slow_arrival(self, number):
+        """A fax written a byte at a time; no prompt may come before its last byte."""
+        path = os.path.join(self.faxes, f"fax{number:04d}.tif")
+        for _ in range(SLOW_STEPS):
+            with open(path, "ab") as file:
+                file.write(b"x")
+            if self.prompt():
+                raise RuntimeError(f"a prompt while fax {number} was still being written")
+            time.sleep(SLOW_EVERY)
+        last_write = time.monotonic() - SLOW_EVERY
+        window = wait_for(self.prompt, PROMPT_WITHIN)
+        if not window:
+            raise RuntimeError(f"no prompt within {PROMPT_WITHIN} s of the last write of fax {number}")
+        self.after_last_write.append(time.monotonic() - last_write)
+        print(f"  {self.label:<8} fax {number:3d}, written over {SLOW_STEPS * SLOW_EVERY:.0f} s: prompt"
+              f" {self.after_last_write[-1]:6.2f} s after its last write", flush=True)
+        stamp = int(os.stat(path).st_mtime)
+        self.xdotool("key", "--window", window, "Return")
+        answered = wait_for(lambda: self.prompt() is None and (self.last_time() or 0) >= stamp, ANSWER_DONE_WITHIN)
+        if not answered:
+            raise RuntimeError(f"the prompt of fax {number} stayed, or LastTime did not reach it")
+
+    def run_slow(self, rng, first):
+        try:
+            for number in range(first, first + SLOW_FAXES):
+                time.sleep(rng.uniform(*self.waits))
+                self.one_slow_arrival(number)
+        except RuntimeError as error:
+            self.failure = str(error)
+
     def run(self, rng, keep_going, arrivals):
         """Arrivals until there were as many as asked and keep_going() says no more."""
         try:
@@ -159,6 +197,11 @@ def report(sides, seed):
            and max(woken.latencies) <= WOKEN_GOAL_MAXIMUM)
     print(f"  goal for the woken pass: median <= {WOKEN_GOAL_MEDIAN:.0f} s, maximum <= {WOKEN_GOAL_MAXIMUM:.0f} s:"
           f" {'met' if met else 'NOT met'}")
+    if woken.after_last_write:
+        print(f"\nA fax written over {SLOW_STEPS * SLOW_EVERY:.0f} s ({SLOW_STEPS} bytes, one every {SLOW_EVERY} s, no sharing"
+              f" mode), {woken.name}: {len(woken.after_last_write)} faxes, no prompt before the last write;"
+              f" from the last write to the prompt, s: median {statistics.median(woken.after_last_write):.2f},"
+              f" maximum {max(woken.after_last_write):.2f}")
     return all(not side.failure for side, _ in sides)
 
 
@@ -172,7 +215,10 @@ def main(build, template, work):
     polling_done = threading.Event()
 
     def run_woken():
-        woken.run(random.Random(f"{seed} woken"), lambda: not polling_done.is_set(), arrivals)
+        rng = random.Random(f"{seed} woken")
+        woken.run(rng, lambda: not polling_done.is_set(), arrivals)
+        if not woken.failure:
+            woken.run_slow(rng, len(woken.latencies) + 1)
 
     def run_polling():
         try:

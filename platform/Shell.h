@@ -39,7 +39,10 @@ private:
 };
 
 // Whether a file is still open for writing somewhere: it cannot be opened for reading with
-// sharing for readers and deleters only. Its writer is not disturbed: it is closed at once.
+// sharing for readers and deleters only. A writer that holds it is not disturbed. One that opens
+// it for writing in the very moment of the look would see a sharing violation, as with any
+// reader that shares no writing: the look is one open and an immediate close, so that moment is
+// as short as it can be.
 bool IsBeingWritten(const CString& dir, const FindData& entry);
 
 // Whether the system counts a type (".exe") as one that runs code when opened. Not every

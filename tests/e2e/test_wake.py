@@ -3,6 +3,7 @@ fax however long CheckTime is, never on a fax still being written, and still aft
 renamed away and back."""
 import os
 import subprocess
+import threading
 import time
 import unittest
 
@@ -71,6 +72,43 @@ class FaxStillBeingWritten(WokenCase):
         self.assertEqual(self.wait_opened(2), [self.folder + "fax0002.tif", self.folder + "fax0001.tif"])
         self.assertIsNone(self.prompt(timeout=5), "the finished fax was offered again")
         self.assertEqual(self.opened(), [self.folder + "fax0002.tif", self.folder + "fax0001.tif"])
+
+
+class FaxWrittenWithoutASharingMode(WokenCase):
+    """A Unix process appends to the fax, as a fax server on Linux writing into a Samba share
+    does: nothing holds the file, so only seeing it at rest tells that it is complete."""
+
+    def append_slowly(self, path, steps=50, every=0.2):
+        def write():
+            for _ in range(steps):
+                with open(path, "ab") as file:
+                    file.write(b"x")
+                time.sleep(every)
+            self.writer_done = time.monotonic()
+        self.writer_done = None
+        writer = threading.Thread(target=write)
+        writer.start()
+        self.addCleanup(writer.join)
+        return writer
+
+    def test_no_prompt_until_it_is_finished_then_one_and_the_complete_fax_beside_it_meanwhile(self):
+        self.start_watching()
+        growing = os.path.join(self.faxes, "fax0001.tif")
+        writer = self.append_slowly(growing)
+        time.sleep(1)
+        put_file(os.path.join(self.faxes, "fax0002.tif"), NOW - 100)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax0002.tif"])
+        self.assertIsNone(self.writer_done, "the complete fax waited for the writer")
+
+        window = self.prompt()
+        self.assertIsNotNone(window, "no prompt for the finished fax")
+        self.assertIsNotNone(self.writer_done, "a prompt while the fax was still being written")
+        writer.join()
+        self.press(window, "Return")
+        self.assertEqual(self.wait_opened(2), [self.folder + "fax0002.tif", self.folder + "fax0001.tif"])
+        self.assertIsNone(self.prompt(timeout=5), "the finished fax was offered again")
+        self.assertEqual(os.path.getsize(growing), 50)
 
 
 if __name__ == "__main__":

@@ -101,6 +101,22 @@ TEST_F(WatchPass, FoldersAreNotCheckedForWriters)
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\Scans\\" }));
 }
 
+// A file written a moment before the start may still be being written: it is looked at again a
+// second later, and the prompt waits for that look, so that it is one prompt for all.
+TEST_F(WatchPass, FreshFileAtStartIsOfferedWithTheOthersAfterItsSecondLook)
+{
+    const int64_t now = StandIns().now;
+    Lay({ MakeEntry("alt.tif", T, T), MakeEntry("frisch.tif", now - 5, now - 5) });
+    Answer({ IDOK, IDOK });
+    PassUnsettled();
+    EXPECT_EQ(Prompts(), 0);
+    EXPECT_EQ(StandIns().sleeps, (std::vector<DWORD>{ 1000 })) << "looked at again a second later";
+    PassUnsettled();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\frisch.tif" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 5, 30));
+}
+
 // The folder's change notification in place of the plain sleep.
 class WokenPass : public WatchPass {
 protected:
@@ -222,6 +238,125 @@ TEST_F(WokenPass, WatchesTheFolderOfThePattern)
     std::copy_if(Log().begin(), Log().end(), std::back_inserter(watched),
                  [](const std::string& line) { return line.rfind("watch ", 0) == 0; });
     EXPECT_EQ(watched, (Paths{ "watch C:\\", "watch ", "watch C:/Faxe/" }));
+}
+
+// A writer that holds no sharing mode appends to a fax, as a fax server on Linux writing into a
+// Samba share does: the fax is offered only once it has been seen at rest. The folder changes as
+// the ticks go; every pass takes the wait's own word on whether the folder was quiet.
+class WriterAtWork : public WokenPass {
+protected:
+    struct Growth {
+        DWORD from;
+        DWORD to;
+        DWORD every;
+    };
+
+    // Appends every step from one tick to another, and a complete fax written in one go.
+    void Write(Growth growth, DWORD completeAt = 0)
+    {
+        m_growth = growth;
+        m_completeAt = completeAt;
+        if (!StandIns().watchable)
+            return;
+        if (completeAt)
+            StandIns().changes.push_back({ completeAt, false });
+        for (DWORD tick = growth.from; tick <= growth.to; tick += growth.every)
+            StandIns().changes.push_back({ tick, false });
+        std::sort(StandIns().changes.begin(), StandIns().changes.end(),
+                  [](const HostStandIns::Change& a, const HostStandIns::Change& b) { return a.atTick < b.atTick; });
+    }
+
+    // The passes until a tick, each on the folder as it is at its start; the ticks of the prompts.
+    void RunUntil(DWORD end)
+    {
+        while (Ticks() < end) {
+            const DWORD tick = Ticks();
+            StandIns().now = kStart + tick / 1000;
+            std::vector<FindData> folder;
+            if (m_completeAt && tick >= m_completeAt)
+                folder.push_back(Stamped("fertig.tif", 50, m_completeAt));
+            if (tick >= m_growth.from) {
+                const DWORD steps = (std::min(tick, m_growth.to) - m_growth.from) / m_growth.every + 1;
+                folder.push_back(Stamped("wachsend.tif", steps, m_growth.from + (steps - 1) * m_growth.every));
+            }
+            Lay(folder);
+            WhilePrompting([this] { m_promptTicks.push_back(Ticks()); });
+            RunWatchPass(m_state);
+        }
+    }
+
+    FindData Stamped(const char* name, uint32_t size, DWORD writtenAt)
+    {
+        FindData entry = MakeEntry(name, kStart + writtenAt / 1000, kStart + writtenAt / 1000);
+        entry.size = size;
+        return entry;
+    }
+
+    const int64_t kStart = 1700003600;
+    Growth m_growth{ 0xFFFFFFFF, 0, 1 };
+    DWORD m_completeAt = 0;
+    std::vector<DWORD> m_promptTicks;
+};
+
+struct GrowthCase {
+    const char* name;
+    bool notified; // else a share that sends no notifications: the waits time out
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* out) { *out << c.name; }
+
+const GrowthCase kGrowths[] = { { "EndedByTheSettlesBound", true }, { "EndedByTimeouts", false } };
+
+class FileGrowing : public WriterAtWork, public testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(FileGrowing, IsOfferedOnceWhenItHasStopped)
+{
+    StandIns().watchable = GetParam().notified;
+    Answer({ IDOK, IDOK });
+    Write({ 0, 10000, 200 });
+    RunUntil(60000);
+    ASSERT_EQ(m_promptTicks.size(), 1u);
+    EXPECT_GE(m_promptTicks[0], 10000u) << "not while it grows";
+    EXPECT_LE(m_promptTicks[0], 12500u);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\wachsend.tif" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", kStart + 10, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileGrowing, testing::ValuesIn(kGrowths),
+                         [](const testing::TestParamInfo<GrowthCase>& info) { return info.param.name; });
+
+TEST_F(WriterAtWork, FaxWrittenInOneGoIsOfferedAfterOneQuietSecond)
+{
+    Answer({ IDOK });
+    Write({ 1000, 1000, 1 });
+    RunUntil(30000);
+    EXPECT_EQ(m_promptTicks, (std::vector<DWORD>{ 2250 }));
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\wachsend.tif" }));
+}
+
+TEST_F(WriterAtWork, FileThatNeverRestsIsOfferedAsItIsAfterHalfAnHour)
+{
+    StandIns().watchable = false;
+    Answer({ IDOK });
+    Write({ 0, 40 * 60 * 1000, 500 });
+    RunUntil(32 * 60 * 1000);
+    ASSERT_EQ(m_promptTicks.size(), 1u);
+    EXPECT_GE(m_promptTicks[0], 30u * 60 * 1000);
+    EXPECT_LE(m_promptTicks[0], 31u * 60 * 1000);
+}
+
+// A look at least every CheckTime seconds, and the complete faxes at once: the settle is bound by
+// CheckTime, and a file already seen at rest needs no quiet folder.
+TEST_F(WriterAtWork, CompleteFaxBesideAGrowingOneIsOfferedWithinCheckTimeAndTheQuietSecond)
+{
+    m_state.settings.CheckTime = 1;
+    Answer({ IDOK, IDOK });
+    Write({ 1100, 20000, 200 }, 1000);
+    RunUntil(40000);
+    ASSERT_EQ(m_promptTicks.size(), 2u);
+    EXPECT_LE(m_promptTicks[0], 1000u + 1000 + 1000 + 500);
+    EXPECT_GE(m_promptTicks[1], 20000u);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fertig.tif", "C:\\Faxe\\wachsend.tif" }));
 }
 
 } // namespace

@@ -48,7 +48,19 @@ protected:
     // What happens to the folder while the prompt waits for the user.
     void WhilePrompting(std::function<void()> change) { StandIns().whilePrompting = std::move(change); }
 
-    void Pass() { RunWatchPass(m_state); }
+    // A pass after the folder was quiet for a second, as most passes are: every file is at rest.
+    void Pass()
+    {
+        m_state.quietBeforePass = true;
+        RunWatchPass(m_state);
+    }
+    // A pass that came at the settle's bound, after a wait that timed out, or at start: it has not
+    // seen the folder at rest.
+    void PassUnsettled()
+    {
+        m_state.quietBeforePass = false;
+        RunWatchPass(m_state);
+    }
 
     const Paths& Opened() const { return StandIns().shellOpened; }
     std::string LastOpened() const { return Opened().empty() ? "" : Opened().back(); }
