@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -54,15 +54,18 @@ const char* const kNotThere = "opened what is not in the folder";
 
 int64_t ReadLastTime(const std::string& settingsPath)
 {
-    std::ifstream file(settingsPath, std::ios::binary);
-    std::string line;
-    while (std::getline(file, line)) {
-        const size_t tag = line.find("<LastTime>");
-        if (tag != std::string::npos)
-            return std::strtoll(line.c_str() + tag + 10, nullptr, 10);
-    }
-    return 0;
+    char bytes[4096];
+    FILE* file = std::fopen(settingsPath.c_str(), "rb");
+    if (!file)
+        return 0;
+    const size_t length = std::fread(bytes, 1, sizeof bytes - 1, file);
+    std::fclose(file);
+    bytes[length] = '\0';
+    const char* tag = std::strstr(bytes, "<LastTime>");
+    return tag ? std::strtoll(tag + 10, nullptr, 10) : 0;
 }
+
+void COracle::Refresh() { m_onDisk = ReadLastTime(m_settingsPath); }
 
 void Figures::Add(const Figures& other)
 {
@@ -133,7 +136,7 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     fax.cameAfterPrompt = m_inPass && m_promptShown;
     // The documented limit: stamped older than the LastTime in force, which a pass under way takes
     // from what its listing met. A LastTime ahead of the clock is no excuse.
-    int64_t lastTime = ReadLastTime(m_settingsPath);
+    int64_t lastTime = m_onDisk;
     if (m_inPass)
         lastTime = std::max(lastTime, m_newestAtPassStart);
     lastTime = std::min(lastTime, m_world->ClockAt(changedTick));
@@ -184,7 +187,7 @@ void COracle::PassBegins()
     m_clockAtPassStart = m_world->Clock();
     m_newestAtPassStart = INT64_MIN;
     m_passBusy = false;
-    const int64_t lastTime = ReadLastTime(m_settingsPath);
+    const int64_t lastTime = m_onDisk;
     Say("pass " + std::to_string(m_pass) + " begins, LastTime " + std::to_string(lastTime));
     for (const auto& [name, index] : m_present) {
         Fax& fax = m_faxes[index];
@@ -206,6 +209,7 @@ void COracle::PassBegins()
 
 void COracle::Prompted(int answer)
 {
+    Refresh();
     ++m_figures.prompts;
     Say("prompt, answered " + std::to_string(answer));
     if (!m_promptShown) {
@@ -218,6 +222,7 @@ void COracle::Prompted(int answer)
 
 void COracle::Opened(const std::string& path)
 {
+    Refresh();
     ++m_figures.opened;
     Say("opened " + path);
     std::string name = path.substr(std::string(kWatchedDir).size());
@@ -266,7 +271,8 @@ void COracle::Opened(const std::string& path)
 
 void COracle::PassEnds(int64_t lastTimeInMemory)
 {
-    const int64_t recorded = ReadLastTime(m_settingsPath);
+    Refresh();
+    const int64_t recorded = m_onDisk;
     Say("pass " + std::to_string(m_pass) + " ends, LastTime " + std::to_string(recorded));
     if (m_recorded != INT64_MIN && recorded < m_recorded)
         Report(kBack, "the settings file from " + std::to_string(m_recorded) + " to " + std::to_string(recorded));

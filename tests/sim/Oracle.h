@@ -50,6 +50,9 @@ public:
     void Killed(bool duringAPass);
     void Restarted();
     void Final(); // once the world has been calm long enough: what was never offered
+    // Reads LastTime from the settings file again: wherever the program had its say since.
+    void Refresh();
+    int64_t LastTimeOnDisk() const { return m_onDisk; }
 
     const std::vector<Violation>& Violations() const { return m_violations; }
     Figures& Counted() { return m_figures; }
@@ -109,6 +112,7 @@ private:
     bool m_completedInRun = false;
     bool m_lastCompletedBusy = false;
     int64_t m_clockAtLastCompleted = 0;
+    int64_t m_onDisk = 0;
     int64_t m_recorded = INT64_MIN;      // the newest LastTime the settings file held
     int64_t m_inMemory = INT64_MIN;      // the process's LastTime after its last pass
 

@@ -5,6 +5,8 @@
 // prints each shrunk script's run as the oracle saw it.
 #include "Simulation.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,19 +98,19 @@ std::string Kinds(const std::map<std::string, long>& counts)
     return text.empty() ? "none" : text;
 }
 
-// key=value pairs on one line, for tools/sim to add up over its workers.
+// key=value pairs on one line, apart by tabs, for tools/sim to add up over its workers.
 void PrintMachineLine(const Figures& f, double seconds)
 {
-    std::printf("figures: seeds=%ld events=%ld passes=%ld restarts=%ld prompts=%ld offered=%ld opened=%ld "
-                "ambiguous=%ld opened_after_its_prompt=%ld opened_held_past_bound=%ld seconds=%.3f",
+    std::printf("figures:\tseeds=%ld\tevents=%ld\tpasses=%ld\trestarts=%ld\tprompts=%ld\toffered=%ld\topened=%ld"
+                "\tambiguous=%ld\topened after its prompt=%ld\topened held past the bound=%ld\tseconds=%.3f",
                 f.seeds, f.events, f.passes, f.restarts, f.prompts, f.offered, f.opened, f.ambiguous,
                 f.openedAfterItsPrompt, f.openedHeldPastBound, seconds);
     for (const auto& [kind, count] : f.residuals)
-        std::printf(" residual[%s]=%ld", kind.c_str(), count);
+        std::printf("\tresidual: %s=%ld", kind.c_str(), count);
     for (const auto& [kind, count] : f.duplicates)
-        std::printf(" duplicate[%s]=%ld", kind.c_str(), count);
+        std::printf("\tsecond offer: %s=%ld", kind.c_str(), count);
     for (const auto& [kind, count] : f.violations)
-        std::printf(" violation[%s]=%ld", kind.c_str(), count);
+        std::printf("\tviolation: %s=%ld", kind.c_str(), count);
     std::printf("\n");
 }
 
@@ -116,6 +118,10 @@ void PrintMachineLine(const Figures& f, double seconds)
 
 int main(int argc, char** argv)
 {
+    // Each listing copies the folder; kept on the heap rather than mapped afresh each time, the
+    // copies cost what the pass costs, not what the kernel's zeroed pages cost.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const Options options = Parse(argc, argv);
     const CSimFolder folder;
     const auto start = std::chrono::steady_clock::now();

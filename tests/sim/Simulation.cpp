@@ -41,11 +41,12 @@ class CRun {
 public:
     CRun(const Script& script, const std::string& folder)
         : m_script(script), m_programPath(folder + "/Velkaron.exe"), m_settingsPath(folder + "/Velkaron.vlk"),
-          m_oracle(m_settingsPath), m_world(script, m_oracle, [this] { return ReadLastTime(m_settingsPath); })
+          m_oracle(m_settingsPath), m_world(script, m_oracle, [this] { return m_oracle.LastTimeOnDisk(); })
     {
         std::remove(m_settingsPath.c_str());
         WriteSettings(m_settingsPath, script);
         m_oracle.Watch(m_world);
+        m_oracle.Refresh();
         HostStandIns& standIns = StandIns();
         standIns.watchable = script.watchable;
         standIns.clock = [this] { return m_world.Clock(); };
@@ -90,6 +91,8 @@ public:
     }
 
 private:
+    // A listing reads what the pass records only after it, so that the oracle reads the settings
+    // file at the prompts and opens, not at each entry.
     void At(Moment moment)
     {
         if (m_world.Play(moment, m_restartMs))
