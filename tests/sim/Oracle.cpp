@@ -204,6 +204,12 @@ void COracle::PassBegins()
             !fax.dueAtAnEndedPass)
             fax.residual = "in LastTime's second at a start";
     }
+    // Nor can it tell a fax of that second that was away at its first pass and is put back later.
+    if (m_firstPassOfRun) {
+        for (Fax& fax : m_faxes)
+            if (!fax.present && fax.offer == Fax::Certain && fax.stamp == lastTime)
+                fax.mayReturn = "put back in LastTime's second after a restart";
+    }
     m_firstPassOfRun = false;
 }
 

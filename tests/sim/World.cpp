@@ -216,6 +216,7 @@ void CWorld::Remove(const std::string& name)
     if (entry != Listing().end())
         Listing().erase(entry);
     const bool held = found->second.held;
+    m_goneThisPass.insert(found->first);
     m_things.erase(found);
     if (held)
         SyncBeingWritten();
@@ -227,7 +228,15 @@ void CWorld::Remove(const std::string& name)
 void CWorld::Put(const Thing& thing, bool isNew)
 {
     m_things[Upper(thing.name)] = thing;
-    if (isNew) {
+    if (isNew && m_goneThisPass.count(Upper(thing.name))) {
+        // Back under a name that went during this pass: a running listing that read the name
+        // ahead delivers it once, as the folder holds one entry of a name.
+        std::vector<FindData>& entries = Listing();
+        const auto place = std::find_if(entries.begin() + 2, entries.end(), [&](const FindData& entry) {
+            return Upper(entry.name) > Upper(thing.name);
+        });
+        entries.insert(place, EntryOf(thing));
+    } else if (isNew) {
         ArriveWhileListing(kSearchPattern, EntryOf(thing));
     } else {
         const auto entry = InListing(thing.name);
@@ -256,6 +265,7 @@ void CWorld::SyncBeingWritten()
 
 void CWorld::ScheduleChanges()
 {
+    m_goneThisPass.clear();
     std::deque<HostStandIns::Change>& changes = StandIns().changes;
     changes.clear();
     if (!m_script.watchable)

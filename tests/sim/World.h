@@ -94,6 +94,7 @@ private:
     std::map<std::string, Thing> m_things; // by upper-cased name
     std::map<Moment, std::set<Act>> m_pending;
     std::deque<const Event*> m_answers;
+    std::set<std::string> m_goneThisPass; // upper-cased names
     long m_order = 0;
     long m_eventsPlayed = 0;
     bool m_calm = false;
