@@ -12,7 +12,11 @@ intptr_t s_nextHandle = 1;
 void Log(const std::string& line) { StandIns().changeLog.push_back(line); }
 }
 
-int64_t SecondsSince1970() { return StandIns().now; }
+int64_t SecondsSince1970()
+{
+    const HostStandIns& standIns = StandIns();
+    return standIns.clock ? standIns.clock() : standIns.now;
+}
 
 DWORD TickCount() { return StandIns().ticks; }
 

@@ -52,6 +52,8 @@ CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
 
 bool CFindHandle::FindNext(FindData& entry)
 {
+    if (StandIns().whileListing)
+        StandIns().whileListing();
     Listing& listing = s_listings.at(m_handle);
     if (listing.next >= listing.entries.size())
         return false;

@@ -19,6 +19,7 @@ struct HostStandIns {
     std::map<std::string, std::vector<FindData>> listings; // pattern -> entries, in listing order
     std::vector<std::string> patternsListed;
     int openListings = 0;
+    std::function<void()> whileListing; // runs before a listing delivers each entry after its first
 
     // Paths the shell was handed; a name the code page cannot hold is in UTF-8 there.
     std::vector<std::string> shellOpened;
@@ -37,6 +38,7 @@ struct HostStandIns {
     std::vector<std::string> beingWritten; // names of files that a writer holds open
 
     int64_t now = 1700003600; // the clock, in seconds since 1970
+    std::function<int64_t()> clock; // where set, the clock's time in place of now
     DWORD ticks = 0;          // in milliseconds: sleeps and waits move it on
     std::function<void()> whilePrompting; // runs while each prompt is shown
     std::function<void()> whileOpening;   // runs while the shell opens each entry

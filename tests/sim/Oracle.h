@@ -1,0 +1,123 @@
+#pragma once
+// Judges a run by the pass's promises, not by how the pass keeps them: a fax that may be shown is
+// offered by a prompt once; it is not offered again in that run, nor after a restart unless the
+// restart came between its offer and the record, or LastTime was rightly held back at the restart
+// (another file busy, the fax stamped ahead); nothing dangerous and nothing half-written is opened;
+// LastTime never goes back. What is allowed is counted apart.
+#include "World.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Violation {
+    std::string kind;
+    std::string detail;
+};
+
+struct Figures {
+    long seeds = 0;
+    long events = 0;
+    long passes = 0;
+    long restarts = 0;
+    long prompts = 0;
+    long offered = 0;              // offers the oracle is sure of: opened, or due at a prompt not answered "Anzeigen"
+    long opened = 0;
+    long ambiguous = 0;            // opened after a prompt that may or may not have offered it
+    long openedAfterItsPrompt = 0; // opened on an answer given before it came; it was not offered again
+    long openedHeldPastBound = 0;  // held by a writer for longer than any fax takes, opened as it is
+    std::map<std::string, long> residuals;  // never offered, as documented
+    std::map<std::string, long> duplicates; // offered again, as allowed
+    std::map<std::string, long> violations;
+
+    void Add(const Figures& other);
+};
+
+class COracle : public CWorldWatcher {
+public:
+    explicit COracle(std::string settingsPath) : m_settingsPath(std::move(settingsPath)) {}
+    void Watch(const CWorld& world) { m_world = &world; }
+    void Trace(bool trace) { m_trace = trace; } // prints what happens, for turning a script into a test
+
+    // The driver's side: the program's passes, prompts, opens and restarts as they happen.
+    void PassBegins();
+    void Prompted(int answer);
+    void Opened(const std::string& path);
+    void PassEnds(int64_t lastTimeInMemory);
+    void Killed(bool duringAPass);
+    void Restarted();
+    void Final(); // once the world has been calm long enough: what was never offered
+    // Reads LastTime from the settings file again: wherever the program had its say since.
+    void Refresh();
+    int64_t LastTimeOnDisk() const { return m_onDisk; }
+
+    const std::vector<Violation>& Violations() const { return m_violations; }
+    Figures& Counted() { return m_figures; }
+
+    // The world's side.
+    void Appeared(const Thing& thing, int64_t changedTick) override;
+    void Disappeared(const Thing& thing) override;
+    void Swapped(const Thing& thing, int64_t changedTick) override;
+    void Released(const Thing& thing, int64_t changedTick) override;
+
+private:
+    // One fax as the promises see it: a name with its newest stamp. Written again it is another;
+    // swapped for something else of that name and those stamps, or deleted and put back, the same.
+    struct Fax {
+        std::string name;
+        int64_t stamp = 0;
+        bool present = false;
+        int64_t restSince = 0; // the tick it last changed
+        int quietPasses = 0;   // passes of this process that began after that and ended
+        bool cameAfterPrompt = false;
+        int cameInPass = -1;
+        enum Offer { None, Maybe, Certain } offer = None;
+        int offerPass = -1;
+        int offerRun = -1;
+        bool offerPassKilled = false;
+        std::string mayReturn; // why a second offer after the last restart is allowed
+        std::string residual;  // why it may never be offered
+        bool dueAtAnEndedPass = false;
+    };
+
+    Fax* Current(const std::string& name);
+    bool IsDue(const Fax& fax) const;
+    void Report(const std::string& kind, const std::string& detail);
+    void Say(const std::string& what) const;
+    std::string Name(const Fax& fax) const;
+
+    std::string m_settingsPath;
+    const CWorld* m_world = nullptr;
+    bool m_trace = false;
+    std::vector<Fax> m_faxes;
+    std::map<std::pair<std::string, int64_t>, size_t> m_byNameAndStamp;
+    std::map<std::string, size_t> m_present; // by upper-cased name
+
+    int m_pass = -1;
+    int m_run = 0;
+    bool m_inPass = false;
+    bool m_firstPassOfRun = true;
+    bool m_promptShown = false;
+    std::vector<int> m_answers;
+    std::vector<size_t> m_atFirstPrompt;
+    std::set<size_t> m_dueAtStart;
+    int64_t m_passStart = 0;
+    int64_t m_clockAtPassStart = 0;
+    int64_t m_newestAtPassStart = 0;
+    bool m_passBusy = false;
+
+    bool m_completedInRun = false;
+    bool m_lastCompletedBusy = false;
+    int64_t m_clockAtLastCompleted = 0;
+    int64_t m_onDisk = 0;
+    int64_t m_recorded = INT64_MIN;      // the newest LastTime the settings file held
+    int64_t m_inMemory = INT64_MIN;      // the process's LastTime after its last pass
+
+    std::vector<Violation> m_violations;
+    Figures m_figures;
+};
+
+int64_t ReadLastTime(const std::string& settingsPath);

@@ -1,0 +1,325 @@
+#include "Script.h"
+
+#include <cstdio>
+
+namespace {
+
+// The generator's own arithmetic, so that a seed makes the same script with every library.
+class CRandom {
+public:
+    explicit CRandom(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    uint64_t Next()
+    {
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int64_t Below(int64_t bound) { return bound <= 0 ? 0 : static_cast<int64_t>(Next() % static_cast<uint64_t>(bound)); }
+    int64_t Between(int64_t low, int64_t high) { return low + Below(high - low + 1); }
+    bool Percent(int percent) { return Below(100) < percent; }
+    template <typename T, size_t N> const T& Pick(const T (&choices)[N]) { return choices[Below(N)]; }
+
+private:
+    uint64_t m_state;
+};
+
+const char* const kFaxTypes[] = { ".tif", ".pdf", ".png", ".txt", ".jpg" };
+// Names of programs and scripts, one of them only once Windows drops its trailing dot and blank.
+const char* const kProgramNames[] = { "setup%d.exe", "Rechnung%d.pdf.exe", "start%d.bat", "link%d.lnk",
+                                      "skript%d.js",  "Rechnung%d",         "tarnung%d.exe. " };
+
+class CScriptMaker {
+public:
+    explicit CScriptMaker(uint64_t seed) : m_random(seed) {}
+
+    Script Make(uint64_t seed)
+    {
+        m_script.seed = seed;
+        m_script.checkTime = static_cast<int>(m_random.Pick({ 1, 2, 5, 30 }));
+        m_script.watchable = m_random.Percent(60);
+        m_script.lastTimeAtStart = m_random.Percent(20) ? 0 : kClockAtStart - m_random.Between(1, 86400);
+        m_script.endTick = m_random.Between(2, 20) * 60000;
+        const int64_t end = m_script.endTick;
+
+        for (int64_t i = m_random.Below(6); i > 0; --i)
+            AlreadyThere();
+        const int64_t meanGap = m_random.Pick({ 5000, 20000, 90000 });
+        for (int64_t t = m_random.Below(meanGap); t < end; t += 1 + m_random.Below(2 * meanGap)) {
+            if (m_random.Percent(15)) {
+                const int64_t count = m_random.Between(2, 12);
+                const int64_t spread = m_random.Pick({ 0, 900, 3000 });
+                for (int64_t i = 0; i < count; ++i)
+                    Arrival(t + m_random.Below(spread + 1));
+            } else {
+                Arrival(t);
+            }
+        }
+        for (int64_t i = m_random.Below(end / 60000 + 1); i > 0; --i)
+            ChangeOfAnExistingName(m_random.Below(end));
+        const int64_t killEvery = m_random.Pick({ 60000, 240000, 1000000000 });
+        for (int64_t i = end / killEvery; i >= 0; --i) {
+            if (i == 0 && !m_random.Percent(30))
+                break;
+            Event kill = At(Event::Kill, m_random.Below(end));
+            kill.restartMs = m_random.Pick({ 0, 2000, 60000 });
+            m_script.events.push_back(kill);
+        }
+        for (int64_t i = m_random.Between(1, 40); i > 0; --i) {
+            Event answer;
+            answer.what = Event::Answer;
+            const int64_t roll = m_random.Below(100);
+            answer.answer = roll < 55 ? 1 : roll < 85 ? 2 : -1;
+            answer.thinkMs = answer.answer == -1 ? 0 : m_random.Pick({ 300, 2000, 15000, 60000 });
+            m_script.events.push_back(answer);
+        }
+        return m_script;
+    }
+
+private:
+    Event At(Event::What what, int64_t tick)
+    {
+        Event event;
+        event.what = what;
+        event.tick = tick;
+        const int64_t roll = m_random.Below(100);
+        event.moment = roll < 55 ? Moment::Any : roll < 70 ? Moment::Listing : roll < 90 ? Moment::Prompt : Moment::Opening;
+        return event;
+    }
+
+    std::string FreshName(Kind kind)
+    {
+        char name[64];
+        const int number = ++m_names;
+        switch (kind) {
+        case Kind::Fax: {
+            // Some sort before every other name, some after.
+            const char* pattern = m_random.Pick({ "fax%04d", "fax%04d", "0eilig%d", "zz%03d" });
+            std::snprintf(name, sizeof name, pattern, number);
+            return std::string(name) + m_random.Pick(kFaxTypes);
+        }
+        case Kind::Folder:
+            std::snprintf(name, sizeof name, "Scans%d", number);
+            return name;
+        case Kind::Program:
+            std::snprintf(name, sizeof name, m_random.Pick(kProgramNames), number);
+            return name;
+        case Kind::ProgramNamedFolder:
+            std::snprintf(name, sizeof name, "Lieferschein%d.pdf.exe", number);
+            return name;
+        }
+        return name;
+    }
+
+    void Stamped(Event& event)
+    {
+        const int64_t roll = m_random.Below(100);
+        if (roll < 70) {
+            event.stamp = Stamp::Now;
+        } else if (roll < 78) {
+            event.stamp = Stamp::InLastTimesSecond;
+        } else if (roll < 85) {
+            event.stamp = Stamp::BehindLastTime;
+            event.stampSeconds = m_random.Pick({ 1, 30, 3600 });
+        } else if (roll < 98) {
+            event.stamp = Stamp::Ahead;
+            event.stampSeconds = m_random.Pick({ 5, 3600, 23 * 3600, 86400 + 10 });
+        } else {
+            event.stamp = Stamp::In2040;
+        }
+        event.olderStamp = static_cast<int>(m_random.Below(3));
+        event.olderSeconds = m_random.Pick({ 1, 600, 86400 * 30 });
+    }
+
+    void Arrival(int64_t tick)
+    {
+        Event event = At(Event::Arrive, tick);
+        const int64_t roll = m_random.Below(100);
+        event.kind = roll < 75 ? Kind::Fax : roll < 82 ? Kind::Folder : roll < 95 ? Kind::Program : Kind::ProgramNamedFolder;
+        event.name = FreshName(event.kind);
+        Stamped(event);
+        if (event.kind == Kind::Fax && m_random.Percent(25)) {
+            event.writer = m_random.Percent(50) ? Writer::Holds : Writer::AppendsWithoutHold;
+            event.gapMs = m_random.Pick({ 100, 200, 500 });
+            event.writeMs = m_random.Pick({ 300, 3000, 20000 });
+            event.holdMs = event.writeMs;
+            if (event.writer == Writer::Holds)
+                event.holdMs += m_random.Pick({ 0, 5000, 60000, 35 * 60000 });
+        }
+        m_script.events.push_back(event);
+        m_arrived.push_back(event);
+        // Whoever can write to the share may swap a folder for a file of its name while the user
+        // decides or the shell opens the faxes before it, and, more rarely, a fax for a folder.
+        if (m_random.Percent(event.kind == Kind::Folder || event.kind == Kind::ProgramNamedFolder ? 60 : 5)) {
+            Event swap = At(Event::Swap, tick + m_random.Below(30000));
+            swap.moment = m_random.Percent(70) ? Moment::Prompt : Moment::Opening;
+            swap.name = event.name;
+            m_script.events.push_back(swap);
+        }
+        // Most offices file their faxes away after a while.
+        if (m_random.Percent(60)) {
+            Event filed = At(Event::Delete, tick + m_random.Between(60000, 600000));
+            filed.name = event.name;
+            m_script.events.push_back(filed);
+        }
+    }
+
+    void AlreadyThere()
+    {
+        Event event = At(Event::Arrive, 0);
+        event.moment = Moment::Any;
+        event.kind = m_random.Percent(80) ? Kind::Fax : Kind::Program;
+        event.name = FreshName(event.kind);
+        const int64_t last = m_script.lastTimeAtStart;
+        const int64_t roll = m_random.Below(3);
+        event.stamp = roll == 0 ? Stamp::BehindLastTime : roll == 1 ? Stamp::InLastTimesSecond : Stamp::Now;
+        event.stampSeconds = m_random.Between(1, 3600);
+        if (event.stamp == Stamp::Now && last > 0)
+            event.stampSeconds = 0;
+        m_script.events.push_back(event);
+        m_arrived.push_back(event);
+    }
+
+    // Renamed, deleted, swapped for something else under its name, written anew under it.
+    void ChangeOfAnExistingName(int64_t tick)
+    {
+        if (m_arrived.empty())
+            return;
+        const Event& before = m_arrived[static_cast<size_t>(m_random.Below(static_cast<int64_t>(m_arrived.size())))];
+        const int64_t roll = m_random.Below(100);
+        if (roll < 30) {
+            Event event = At(Event::Delete, tick);
+            event.name = before.name;
+            m_script.events.push_back(event);
+        } else if (roll < 55) {
+            Event event = At(Event::Rename, tick);
+            event.name = before.name;
+            event.newName = FreshName(m_random.Percent(70) ? Kind::Fax : Kind::Program);
+            m_script.events.push_back(event);
+        } else if (roll < 80) {
+            Event event = At(Event::Swap, tick);
+            event.name = before.name;
+            m_script.events.push_back(event);
+        } else {
+            Event event = At(Event::Arrive, tick);
+            event.kind = before.kind;
+            event.name = before.name;
+            Stamped(event);
+            m_script.events.push_back(event);
+        }
+    }
+
+    CRandom m_random;
+    Script m_script;
+    std::vector<Event> m_arrived;
+    int m_names = 0;
+};
+
+std::string Seconds(int64_t ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(ms) / 1000);
+    return text;
+}
+
+const char* MomentText(Moment moment)
+{
+    switch (moment) {
+    case Moment::Any:
+        return "";
+    case Moment::Listing:
+        return " at the next listing's entry";
+    case Moment::Prompt:
+        return " at the next prompt";
+    case Moment::Opening:
+        return " at the next open";
+    }
+    return "";
+}
+
+std::string StampText(const Event& event)
+{
+    std::string text;
+    switch (event.stamp) {
+    case Stamp::Now:
+        text = "stamped now";
+        break;
+    case Stamp::InLastTimesSecond:
+        text = "stamped in LastTime's second";
+        break;
+    case Stamp::BehindLastTime:
+        text = "stamped " + std::to_string(event.stampSeconds) + " s behind LastTime";
+        break;
+    case Stamp::Ahead:
+        text = "stamped " + std::to_string(event.stampSeconds) + " s ahead of the clock";
+        break;
+    case Stamp::In2040:
+        text = "stamped 2040-01-01";
+        break;
+    }
+    if (event.olderStamp != 0)
+        text += std::string(event.olderStamp == 1 ? ", write time " : ", creation time ") +
+                std::to_string(event.olderSeconds) + " s older";
+    return text;
+}
+
+const char* KindText(Kind kind)
+{
+    switch (kind) {
+    case Kind::Fax:
+        return "fax";
+    case Kind::Folder:
+        return "folder";
+    case Kind::Program:
+        return "program";
+    case Kind::ProgramNamedFolder:
+        return "folder named as a program";
+    }
+    return "";
+}
+
+} // namespace
+
+Script GenerateScript(uint64_t seed) { return CScriptMaker(seed).Make(seed); }
+
+std::string Describe(const Event& event)
+{
+    const std::string when = "at " + Seconds(event.tick) + MomentText(event.moment) + ": ";
+    switch (event.what) {
+    case Event::Arrive: {
+        std::string text = when + "arrives " + KindText(event.kind) + " \"" + event.name + "\", " + StampText(event);
+        if (event.writer == Writer::Holds)
+            text += ", its writer holds it " + Seconds(event.holdMs) + " and appends for " + Seconds(event.writeMs);
+        else if (event.writer == Writer::AppendsWithoutHold)
+            text += ", appended to without a hold for " + Seconds(event.writeMs);
+        if (event.writer != Writer::None)
+            text += " every " + Seconds(event.gapMs);
+        return text;
+    }
+    case Event::Delete:
+        return when + "\"" + event.name + "\" deleted";
+    case Event::Rename:
+        return when + "\"" + event.name + "\" renamed to \"" + event.newName + "\"";
+    case Event::Swap:
+        return when + "\"" + event.name + "\" swapped for a folder, or a file, of its name and stamps";
+    case Event::Kill:
+        return when + "killed" + MomentText(event.moment) + ", started again from the settings file after " +
+               Seconds(event.restartMs);
+    case Event::Answer:
+        return std::string("the next prompt: ") +
+               (event.answer == 1 ? "\"Anzeigen\"" : event.answer == 2 ? "\"Ignorieren\"" : "not shown (-1)") +
+               " after " + Seconds(event.thinkMs);
+    }
+    return "";
+}
+
+std::string Describe(const Script& script)
+{
+    std::string text = "CheckTime " + std::to_string(script.checkTime) +
+                       (script.watchable ? ", changes notified" : ", no notifications") + ", LastTime " +
+                       std::to_string(script.lastTimeAtStart) + " at the first start, clock " +
+                       std::to_string(kClockAtStart) + " at 0 s, calm from " + Seconds(script.endTick) + "\n";
+    for (const Event& event : script.events)
+        text += "  " + Describe(event) + "\n";
+    return text;
+}

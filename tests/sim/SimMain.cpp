@@ -1,0 +1,171 @@
+// The watch pass under simulation: runs seeds until a count or a time is reached, prints each kind
+// of violation once with its seed and shrunk script, and the figures of the run.
+//   velkaron_sim [--seeds N] [--first SEED] [--stride K] [--seconds S] [--expect KIND] [--trace]
+// --expect stops at the first violation of that kind and succeeds only if one was found; --trace
+// prints each shrunk script's run as the oracle saw it.
+#include "Simulation.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Options {
+    long seeds = -1;
+    uint64_t first = 1;
+    uint64_t stride = 1;
+    double seconds = -1;
+    std::string expect;
+    bool trace = false;
+};
+
+Options Parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--trace") {
+            options.trace = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
+        const char* value = argv[i + 1];
+        if (name == "--seeds")
+            options.seeds = std::atol(value);
+        else if (name == "--first")
+            options.first = std::strtoull(value, nullptr, 10);
+        else if (name == "--stride")
+            options.stride = std::strtoull(value, nullptr, 10);
+        else if (name == "--seconds")
+            options.seconds = std::atof(value);
+        else if (name == "--expect")
+            options.expect = value;
+        else
+            std::fprintf(stderr, "sim: unknown option %s\n", name.c_str());
+    }
+    if (options.seeds < 0 && options.seconds < 0)
+        options.seeds = 100;
+    return options;
+}
+
+// The settings file on a memory-backed disk where there is one: the program flushes it on every
+// record, and a spinning or virtual disk would measure its own flush instead of the pass.
+class CSimFolder {
+public:
+    CSimFolder()
+    {
+        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/velkaron-sim-XXXXXX");
+        m_path = mkdtemp(&pattern[0]);
+    }
+    ~CSimFolder() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+void PrintViolation(const Violation& violation, const Script& script, const CSimFolder& folder, bool trace)
+{
+    long runs = 0;
+    const Script shrunk = Shrink(script, violation.kind, folder.Path(), runs);
+    const Outcome again = Simulate(shrunk, folder.Path(), trace);
+    std::string detail = violation.detail;
+    for (const Violation& shown : again.violations)
+        if (shown.kind == violation.kind) {
+            detail = shown.detail;
+            break;
+        }
+    std::printf("VIOLATION: %s, seed %llu: %s\n  the shortest script that shows it (%zu of %zu events, %ld runs to shrink):\n  %s",
+                violation.kind.c_str(), static_cast<unsigned long long>(script.seed), detail.c_str(),
+                shrunk.events.size(), script.events.size(), runs, Describe(shrunk).c_str());
+    std::fflush(stdout);
+}
+
+std::string Kinds(const std::map<std::string, long>& counts)
+{
+    std::string text;
+    for (const auto& [kind, count] : counts)
+        text += (text.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+    return text.empty() ? "none" : text;
+}
+
+// key=value pairs on one line, apart by tabs, for tools/sim to add up over its workers.
+void PrintMachineLine(const Figures& f, double seconds)
+{
+    std::printf("figures:\tseeds=%ld\tevents=%ld\tpasses=%ld\trestarts=%ld\tprompts=%ld\toffered=%ld\topened=%ld"
+                "\tambiguous=%ld\topened after its prompt=%ld\topened held past the bound=%ld\tseconds=%.3f",
+                f.seeds, f.events, f.passes, f.restarts, f.prompts, f.offered, f.opened, f.ambiguous,
+                f.openedAfterItsPrompt, f.openedHeldPastBound, seconds);
+    for (const auto& [kind, count] : f.residuals)
+        std::printf("\tresidual: %s=%ld", kind.c_str(), count);
+    for (const auto& [kind, count] : f.duplicates)
+        std::printf("\tsecond offer: %s=%ld", kind.c_str(), count);
+    for (const auto& [kind, count] : f.violations)
+        std::printf("\tviolation: %s=%ld", kind.c_str(), count);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Each listing copies the folder; kept on the heap rather than mapped afresh each time, the
+    // copies cost what the pass costs, not what the kernel's zeroed pages cost.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    const Options options = Parse(argc, argv);
+    const CSimFolder folder;
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    Figures total;
+    double simulating = 0;
+    std::set<std::string> shown;
+    bool found = false;
+    for (uint64_t seed = options.first, n = 0;; seed += options.stride, ++n) {
+        if ((options.seeds >= 0 && static_cast<long>(n) >= options.seeds) ||
+            (options.seconds >= 0 && elapsed() >= options.seconds))
+            break;
+        const Script script = GenerateScript(seed);
+        const double before = elapsed();
+        const Outcome outcome = Simulate(script, folder.Path());
+        simulating += elapsed() - before;
+        total.Add(outcome.figures);
+        for (const Violation& violation : outcome.violations) {
+            if (!options.expect.empty() && violation.kind != options.expect)
+                continue;
+            if (shown.insert(violation.kind).second)
+                PrintViolation(violation, script, folder, options.trace);
+            found = true;
+        }
+        if (found && !options.expect.empty())
+            break;
+    }
+    long violations = 0;
+    for (const auto& [kind, count] : total.violations)
+        violations += count;
+    std::printf("sim: %ld seeds, %ld events in %.1f s of simulating; %ld passes (%.0f a second), %ld restarts (%.0f a second)\n",
+                total.seeds, total.events, simulating, total.passes, total.passes / simulating, total.restarts,
+                total.restarts / simulating);
+    std::printf("sim: the oracle: %ld prompts, %ld offered (%ld opened), %ld opened after an offer it cannot be sure of, "
+                "%ld opened on an answer given before they came, %ld held past the writer's bound and opened as they were\n",
+                total.prompts, total.offered, total.opened, total.ambiguous, total.openedAfterItsPrompt,
+                total.openedHeldPastBound);
+    std::printf("sim: allowed residuals: %s\n", Kinds(total.residuals).c_str());
+    std::printf("sim: allowed second offers: %s\n", Kinds(total.duplicates).c_str());
+    std::printf("sim: violations: %ld%s%s\n", violations, violations ? ": " : "", violations ? Kinds(total.violations).c_str() : "");
+    PrintMachineLine(total, simulating);
+    if (!options.expect.empty()) {
+        std::printf("sim: %s %s\n", options.expect.c_str(), found ? "found" : "NOT found");
+        return found ? 0 : 1;
+    }
+    return violations == 0 ? 0 : 1;
+}

@@ -1,0 +1,199 @@
+#include "Simulation.h"
+
+#include "World.h"
+#include "app/StartUp.h"
+#include "app/WatchLoop.h"
+#include "platform/host/StandIns.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// Thrown from inside the pass where the script kills the process: nothing after it runs.
+struct CKilled {};
+
+// The world calms down after the script and the program gets at least this long, and this many
+// passes, to offer what is left: any wait for a file at rest is over by then.
+const int64_t kCalmMs = 180000;
+const int kCalmPasses = 6;
+
+void WriteSettings(const std::string& path, const Script& script)
+{
+    std::ofstream(path, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n <Velkaron>\n"
+        << " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
+        << "  <Dir>" << kWatchedDir << "</Dir>\n"
+        << "  <LastTime>" << script.lastTimeAtStart << "</LastTime>\n"
+        << "  <CheckTime>" << script.checkTime << "</CheckTime>\n </Velkaron>\n";
+}
+
+// A fresh machine for each run, before the world lays out its folder.
+struct CFreshStandIns {
+    CFreshStandIns() { ResetStandIns(); }
+    ~CFreshStandIns() { ResetStandIns(); }
+};
+
+// One run: the program started without argument beside its settings file, as at every logon.
+class CRun {
+public:
+    CRun(const Script& script, const std::string& folder)
+        : m_script(script), m_programPath(folder + "/Velkaron.exe"), m_settingsPath(folder + "/Velkaron.vlk"),
+          m_oracle(m_settingsPath), m_world(script, m_oracle, [this] { return m_oracle.LastTimeOnDisk(); })
+    {
+        std::remove(m_settingsPath.c_str());
+        WriteSettings(m_settingsPath, script);
+        m_oracle.Watch(m_world);
+        m_oracle.Refresh();
+        HostStandIns& standIns = StandIns();
+        standIns.watchable = script.watchable;
+        standIns.clock = [this] { return m_world.Clock(); };
+        standIns.whileListing = [this] { At(Moment::Listing); };
+        standIns.whilePrompting = [this] { Prompt(); };
+        standIns.whileOpening = [this] { Open(); };
+    }
+    void Trace(bool trace) { m_oracle.Trace(trace); }
+
+    Outcome Play()
+    {
+        Start();
+        int64_t calmFrom = 0;
+        int calmPasses = 0;
+        for (;;) {
+            if (!m_world.IsCalm() && m_world.Tick() >= m_script.endTick) {
+                m_world.CalmDown();
+                calmFrom = m_world.Tick();
+            }
+            if (m_world.IsCalm() && calmPasses >= kCalmPasses && m_world.Tick() - calmFrom >= kCalmMs)
+                break;
+            if (m_world.Play(Moment::Any, m_restartMs)) {
+                Restart(false);
+                continue;
+            }
+            m_world.ScheduleChanges();
+            m_oracle.PassBegins();
+            try {
+                RunWatchPass(*m_state);
+                m_oracle.PassEnds(m_state->settings.LastTime);
+            } catch (const CKilled&) {
+                Restart(true);
+            }
+            if (m_world.IsCalm())
+                ++calmPasses;
+        }
+        m_oracle.Final();
+        Outcome outcome{ m_oracle.Violations(), m_oracle.Counted() };
+        outcome.figures.seeds = 1;
+        outcome.figures.events = m_world.EventsPlayed();
+        return outcome;
+    }
+
+private:
+    // A listing reads what the pass records only after it, so that the oracle reads the settings
+    // file at the prompts and opens, not at each entry.
+    void At(Moment moment)
+    {
+        if (m_world.Play(moment, m_restartMs))
+            throw CKilled();
+    }
+
+    void Prompt()
+    {
+        HostStandIns& standIns = StandIns();
+        const Event answer = m_world.NextAnswer();
+        standIns.dialogAnswers.resize(static_cast<size_t>(standIns.dialogsShown));
+        standIns.dialogAnswers.back() = answer.answer;
+        m_oracle.Prompted(answer.answer);
+        m_world.AdvanceBy(answer.thinkMs);
+        At(Moment::Prompt);
+    }
+
+    // Judged as the shell is handed it; the shell takes a few milliseconds.
+    void Open()
+    {
+        m_oracle.Opened(StandIns().shellOpened.back());
+        m_world.AdvanceBy(5);
+        At(Moment::Opening);
+    }
+
+    void Start()
+    {
+        const char* const values[] = { m_programPath.c_str() };
+        m_state = std::make_unique<WatchState>(StartUp({ 1, values }));
+    }
+
+    void Restart(bool duringAPass)
+    {
+        m_state.reset();
+        m_oracle.Killed(duringAPass);
+        m_world.AdvanceBy(m_restartMs);
+        Start();
+        m_oracle.Restarted();
+    }
+
+    CFreshStandIns m_fresh;
+    const Script& m_script;
+    const std::string m_programPath;
+    const std::string m_settingsPath;
+    COracle m_oracle;
+    CWorld m_world;
+    std::unique_ptr<WatchState> m_state;
+    int64_t m_restartMs = 0;
+};
+
+bool Shows(const Script& script, const std::string& kind, const std::string& folder)
+{
+    const Outcome outcome = Simulate(script, folder);
+    return std::any_of(outcome.violations.begin(), outcome.violations.end(),
+                       [&](const Violation& violation) { return violation.kind == kind; });
+}
+
+} // namespace
+
+Outcome Simulate(const Script& script, const std::string& folder, bool trace)
+{
+    CRun run(script, folder);
+    run.Trace(trace);
+    return run.Play();
+}
+
+// Halves first, then single events, until no event can go; then the calm comes as early as it can.
+Script Shrink(const Script& script, const std::string& kind, const std::string& folder, long& runs)
+{
+    Script shrunk = script;
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (size_t chunk = std::max<size_t>(shrunk.events.size() / 2, 1); chunk >= 1; chunk /= 2) {
+            for (size_t at = 0; at < shrunk.events.size();) {
+                Script candidate = shrunk;
+                const size_t end = std::min(at + chunk, candidate.events.size());
+                candidate.events.erase(candidate.events.begin() + static_cast<std::ptrdiff_t>(at),
+                                       candidate.events.begin() + static_cast<std::ptrdiff_t>(end));
+                ++runs;
+                if (Shows(candidate, kind, folder)) {
+                    shrunk = candidate;
+                    smaller = true;
+                } else {
+                    at += chunk;
+                }
+            }
+            if (chunk == 1)
+                break;
+        }
+    }
+    int64_t latest = 0;
+    for (const Event& event : shrunk.events)
+        latest = std::max(latest, event.tick);
+    for (int64_t end = latest + 1000; end < shrunk.endTick; end += (shrunk.endTick - end + 1) / 2) {
+        Script candidate = shrunk;
+        candidate.endTick = end;
+        ++runs;
+        if (Shows(candidate, kind, folder)) {
+            shrunk = candidate;
+            break;
+        }
+    }
+    return shrunk;
+}

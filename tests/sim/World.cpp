@@ -1,0 +1,325 @@
+#include "World.h"
+
+#include "platform/host/StandIns.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+const char* const kWatchedDir = "C:\\Faxe\\";
+const char* const kSearchPattern = "C:\\Faxe\\*";
+
+namespace {
+
+std::string Upper(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The stamps go in as they are; they convert to whatever width the listing holds.
+FindData EntryOf(const Thing& thing)
+{
+    FindData entry{};
+    entry.attrib = thing.folder ? 0x10 : 0x20;
+    entry.time_write = thing.write;
+    entry.time_create = thing.create;
+    entry.time_access = thing.write;
+    entry.size = thing.size;
+    std::snprintf(entry.name, sizeof entry.name, "%s", thing.name.c_str());
+    return entry;
+}
+
+std::vector<FindData>& Listing() { return StandIns().listings[kSearchPattern]; }
+
+std::vector<FindData>::iterator InListing(const std::string& name)
+{
+    std::vector<FindData>& entries = Listing();
+    return std::find_if(entries.begin(), entries.end(), [&](const FindData& entry) { return name == entry.name; });
+}
+
+} // namespace
+
+CWorld::CWorld(const Script& script, CWorldWatcher& watcher, std::function<int64_t()> lastTimeOnDisk)
+    : m_script(script), m_watcher(watcher), m_lastTimeOnDisk(std::move(lastTimeOnDisk))
+{
+    Listing() = { EntryOf({ ".", true, kClockAtStart - 9000, kClockAtStart - 9000 }),
+                  EntryOf({ "..", true, kClockAtStart - 9000, kClockAtStart - 9000 }) };
+    for (const Event& event : script.events) {
+        if (event.what == Event::Answer)
+            m_answers.push_back(&event);
+        else if (event.tick < script.endTick)
+            Schedule(event.tick, &event, Act::Scripted);
+    }
+}
+
+int64_t CWorld::Tick() const { return StandIns().ticks; }
+
+void CWorld::AdvanceBy(int64_t ms) { StandIns().ticks += static_cast<DWORD>(ms); }
+
+void CWorld::Schedule(int64_t tick, const Event* event, Act::Step step)
+{
+    const Moment moment = step == Act::Scripted ? event->moment : Moment::Any;
+    m_pending[moment].insert({ tick, m_order++, event, step });
+}
+
+bool CWorld::Play(Moment moment, int64_t& restartMs)
+{
+    std::set<Act>& any = m_pending[Moment::Any];
+    std::set<Act>& atMoment = m_pending[moment];
+    for (;;) {
+        const bool anyDue = !any.empty() && any.begin()->tick <= Tick();
+        const bool momentDue = moment != Moment::Any && !atMoment.empty() && atMoment.begin()->tick <= Tick();
+        if (!anyDue && !momentDue)
+            return false;
+        std::set<Act>& from = anyDue && (!momentDue || *any.begin() < *atMoment.begin()) ? any : atMoment;
+        const Act act = *from.begin();
+        from.erase(from.begin());
+        if (Do(act, moment, restartMs))
+            return true;
+    }
+}
+
+// Scripted events of a moment happen when the program gets there, at its time; the others at theirs.
+bool CWorld::Do(const Act& act, Moment moment, int64_t& restartMs)
+{
+    const int64_t tick = act.step == Act::Scripted && act.event->moment != Moment::Any ? Tick() : act.tick;
+    const Event& event = *act.event;
+    switch (act.step) {
+    case Act::Append:
+    case Act::LastAppend:
+        Append(event, tick, act.step == Act::LastAppend);
+        return false;
+    case Act::LetGo:
+        LetGo(event, tick);
+        return false;
+    case Act::Scripted:
+        break;
+    }
+    ++m_eventsPlayed;
+    switch (event.what) {
+    case Event::Arrive:
+        Arrive(event, tick);
+        break;
+    case Event::Delete:
+        Remove(event.name);
+        break;
+    case Event::Rename: {
+        const Thing* thing = Find(event.name);
+        // A file open for writing cannot be renamed; nor can anything onto a name that is taken.
+        if (!thing || thing->held || thing->appending || Find(event.newName))
+            break;
+        Thing renamed = *thing;
+        Remove(event.name);
+        renamed.name = event.newName;
+        Put(renamed, true);
+        m_watcher.Appeared(renamed, tick);
+        break;
+    }
+    case Event::Swap: {
+        const Thing* thing = Find(event.name);
+        if (!thing || thing->held || thing->appending)
+            break;
+        Thing swapped = *thing;
+        swapped.folder = !swapped.folder;
+        swapped.size = swapped.folder ? 0 : 1000;
+        Put(swapped, false);
+        m_watcher.Swapped(swapped, tick);
+        break;
+    }
+    case Event::Kill:
+        restartMs = event.restartMs;
+        (void)moment;
+        return true;
+    case Event::Answer:
+        break;
+    }
+    return false;
+}
+
+void CWorld::Arrive(const Event& event, int64_t tick)
+{
+    Thing thing;
+    thing.name = event.name;
+    thing.folder = event.kind == Kind::Folder || event.kind == Kind::ProgramNamedFolder;
+    int64_t stamp = ClockAt(tick);
+    switch (event.stamp) {
+    case Stamp::Now:
+        break;
+    case Stamp::InLastTimesSecond:
+        stamp = m_lastTimeOnDisk();
+        break;
+    case Stamp::BehindLastTime:
+        stamp = m_lastTimeOnDisk() - event.stampSeconds;
+        break;
+    case Stamp::Ahead:
+        stamp += event.stampSeconds;
+        break;
+    case Stamp::In2040:
+        stamp = kSeconds2040;
+        break;
+    }
+    thing.write = event.olderStamp == 1 ? stamp - event.olderSeconds : stamp;
+    thing.create = event.olderStamp == 2 ? stamp - event.olderSeconds : stamp;
+    thing.size = thing.folder ? 0 : event.writer == Writer::None ? 1000 : 10;
+    if (event.writer != Writer::None && !thing.folder) {
+        thing.writtenBy = &event;
+        thing.held = event.writer == Writer::Holds;
+        thing.heldSince = tick;
+        thing.appending = event.writeMs >= event.gapMs;
+        for (int64_t at = tick + event.gapMs; at <= tick + event.writeMs; at += event.gapMs)
+            Schedule(at, &event, at + event.gapMs > tick + event.writeMs ? Act::LastAppend : Act::Append);
+        if (thing.held)
+            Schedule(tick + event.holdMs, &event, Act::LetGo);
+    }
+    // Written anew under a name that is there, it keeps its place in the folder.
+    const Thing* before = Find(thing.name);
+    if (before)
+        m_watcher.Disappeared(*before);
+    Put(thing, !before);
+    m_watcher.Appeared(thing, tick);
+}
+
+void CWorld::Append(const Event& arrival, int64_t tick, bool last)
+{
+    auto found = m_things.find(Upper(arrival.name));
+    if (found == m_things.end() || found->second.writtenBy != &arrival || !found->second.appending)
+        return;
+    m_watcher.Disappeared(found->second);
+    Thing thing = found->second;
+    thing.write = ClockAt(tick);
+    thing.size += 100;
+    thing.appending = !last;
+    Put(thing, false);
+    m_watcher.Appeared(thing, tick);
+}
+
+void CWorld::LetGo(const Event& arrival, int64_t tick)
+{
+    auto found = m_things.find(Upper(arrival.name));
+    if (found == m_things.end() || found->second.writtenBy != &arrival || !found->second.held)
+        return;
+    Thing thing = found->second;
+    thing.held = false;
+    Put(thing, false);
+    m_watcher.Released(thing, tick);
+}
+
+void CWorld::Remove(const std::string& name)
+{
+    auto found = m_things.find(Upper(name));
+    if (found == m_things.end())
+        return;
+    m_watcher.Disappeared(found->second);
+    const auto entry = InListing(found->second.name);
+    if (entry != Listing().end())
+        Listing().erase(entry);
+    const bool held = found->second.held;
+    m_goneThisPass.insert(found->first);
+    m_things.erase(found);
+    if (held)
+        SyncBeingWritten();
+    Changed();
+}
+
+// A new entry takes its place in name order, also in a listing that is running; a changed one is
+// changed where it is, and a running listing that has read ahead delivers what it read.
+void CWorld::Put(const Thing& thing, bool isNew)
+{
+    m_things[Upper(thing.name)] = thing;
+    if (isNew && m_goneThisPass.count(Upper(thing.name))) {
+        // Back under a name that went during this pass: a running listing that read the name
+        // ahead delivers it once, as the folder holds one entry of a name.
+        std::vector<FindData>& entries = Listing();
+        const auto place = std::find_if(entries.begin() + 2, entries.end(), [&](const FindData& entry) {
+            return Upper(entry.name) > Upper(thing.name);
+        });
+        entries.insert(place, EntryOf(thing));
+    } else if (isNew) {
+        ArriveWhileListing(kSearchPattern, EntryOf(thing));
+    } else {
+        const auto entry = InListing(thing.name);
+        if (entry != Listing().end())
+            *entry = EntryOf(thing);
+    }
+    SyncBeingWritten();
+    Changed();
+}
+
+// A change while the program is not waiting ends its next wait at once.
+void CWorld::Changed()
+{
+    if (m_script.watchable)
+        StandIns().changes.push_front({ static_cast<DWORD>(Tick()), false });
+}
+
+void CWorld::SyncBeingWritten()
+{
+    std::vector<std::string>& names = StandIns().beingWritten;
+    names.clear();
+    for (const auto& [key, thing] : m_things)
+        if (thing.held)
+            names.push_back(thing.name);
+}
+
+void CWorld::ScheduleChanges()
+{
+    m_goneThisPass.clear();
+    std::deque<HostStandIns::Change>& changes = StandIns().changes;
+    changes.clear();
+    if (!m_script.watchable)
+        return;
+    for (const Act& act : m_pending[Moment::Any]) {
+        const bool changesTheFolder = act.step != Act::Scripted || act.event->what != Event::Kill;
+        if (act.tick > Tick() && changesTheFolder)
+            changes.push_back({ static_cast<DWORD>(act.tick), false });
+    }
+}
+
+Event CWorld::NextAnswer()
+{
+    if (m_calm || m_answers.empty()) {
+        Event show;
+        show.what = Event::Answer;
+        show.answer = 1;
+        show.thinkMs = 1000;
+        return show;
+    }
+    const Event answer = *m_answers.front();
+    m_answers.pop_front();
+    ++m_eventsPlayed;
+    return answer;
+}
+
+void CWorld::CalmDown()
+{
+    m_calm = true;
+    m_pending.clear();
+    m_answers.clear();
+    std::vector<Thing> busy;
+    for (const auto& [key, thing] : m_things)
+        if (thing.held || thing.appending)
+            busy.push_back(thing);
+    for (Thing thing : busy) {
+        if (thing.appending) {
+            m_watcher.Disappeared(thing);
+            thing.write = Clock();
+            thing.size += 100;
+            thing.appending = false;
+            thing.held = false;
+            Put(thing, false);
+            m_watcher.Appeared(thing, Tick());
+        } else {
+            thing.held = false;
+            Put(thing, false);
+            m_watcher.Released(thing, Tick());
+        }
+    }
+}
+
+const Thing* CWorld::Find(const std::string& name) const
+{
+    const auto found = m_things.find(Upper(name));
+    return found == m_things.end() ? nullptr : &found->second;
+}

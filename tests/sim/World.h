@@ -1,0 +1,101 @@
+#pragma once
+// The folder, the clock and the writers of one run, played from a script in virtual time through
+// the host's stand-ins: the listing of C:\Faxe\* as NTFS gives it (name order; an entry that
+// arrives while a listing is open is delivered only if it sorts after the cursor), the files that
+// a writer holds (IsBeingWritten), the folder's change notifications, and the clock that the
+// program's sleeps and waits move on.
+#include "Script.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+extern const char* const kWatchedDir;     // "C:\\Faxe\\"
+extern const char* const kSearchPattern;  // "C:\\Faxe\\*"
+
+// An entry of the folder as it is now.
+struct Thing {
+    std::string name;
+    bool folder = false;
+    int64_t write = 0;
+    int64_t create = 0;
+    uint32_t size = 0;
+    bool held = false;         // a writer holds it open
+    int64_t heldSince = 0;     // tick
+    bool appending = false;    // its writer has more to write
+    const Event* writtenBy = nullptr; // the arrival whose writer it is
+    int64_t Stamp() const { return write > create ? write : create; }
+};
+
+// What the world tells the oracle as it happens.
+class CWorldWatcher {
+public:
+    virtual ~CWorldWatcher() = default;
+    // An entry came, or became another (written, renamed to it); `changedTick` is when.
+    virtual void Appeared(const Thing& thing, int64_t changedTick) = 0;
+    // It went, or became another; a swap keeps name and stamps, and is the same entry.
+    virtual void Disappeared(const Thing& thing) = 0;
+    virtual void Swapped(const Thing& thing, int64_t changedTick) = 0;
+    virtual void Released(const Thing& thing, int64_t changedTick) = 0; // its writer let go
+};
+
+class CWorld {
+public:
+    CWorld(const Script& script, CWorldWatcher& watcher, std::function<int64_t()> lastTimeOnDisk);
+
+    int64_t Tick() const;                 // the stand-ins' ticks, widened
+    int64_t ClockAt(int64_t tick) const { return kClockAtStart + tick / 1000; }
+    int64_t Clock() const { return ClockAt(Tick()); }
+    void AdvanceBy(int64_t ms);
+
+    // Plays what is due at this moment. Returns the kill due now, if any (its restart time).
+    bool Play(Moment moment, int64_t& restartMs);
+    // The answer for the next prompt, with how long the user takes; "Anzeigen" once calm.
+    Event NextAnswer();
+    // The notifications to come, for the waits of the pass about to begin.
+    void ScheduleChanges();
+    // From now on nothing more happens: writers finish and let go, the script stops.
+    void CalmDown();
+    bool IsCalm() const { return m_calm; }
+
+    const Thing* Find(const std::string& name) const;
+    const std::map<std::string, Thing>& Things() const { return m_things; }
+    long EventsPlayed() const { return m_eventsPlayed; }
+
+private:
+    struct Act {
+        int64_t tick;
+        long order;
+        const Event* event; // a scripted event, or for a writer's step the arrival that began it
+        enum Step { Scripted, Append, LastAppend, LetGo } step;
+        bool operator<(const Act& other) const
+        {
+            return tick != other.tick ? tick < other.tick : order < other.order;
+        }
+    };
+
+    void Schedule(int64_t tick, const Event* event, Act::Step step);
+    bool Do(const Act& act, Moment moment, int64_t& restartMs);
+    void Arrive(const Event& event, int64_t tick);
+    void Append(const Event& arrival, int64_t tick, bool last);
+    void LetGo(const Event& arrival, int64_t tick);
+    void Remove(const std::string& name);
+    void Put(const Thing& thing, bool isNew);
+    void Changed();
+    void SyncBeingWritten();
+
+    const Script& m_script;
+    CWorldWatcher& m_watcher;
+    std::function<int64_t()> m_lastTimeOnDisk;
+    std::map<std::string, Thing> m_things; // by upper-cased name
+    std::map<Moment, std::set<Act>> m_pending;
+    std::deque<const Event*> m_answers;
+    std::set<std::string> m_goneThisPass; // upper-cased names
+    long m_order = 0;
+    long m_eventsPlayed = 0;
+    bool m_calm = false;
+};
