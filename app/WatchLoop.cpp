@@ -130,16 +130,19 @@ struct Findings {
 };
 
 // Notes the entries that count from the stamp on that LastTime will have, so that they are not
-// offered again: the newest met, or from noteFrom where that lies below. Older entries, the bulk
-// of a large folder, cost nothing here.
-void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, Findings& found, WatchState& state)
+// offered again: the newest met, or from noteFrom where that lies below. Those stamped in the
+// last minute are noted too: the second listing opens only what it knows the first one met, and
+// an older entry that arrived since is at rest. Older entries, the bulk of a large folder, cost
+// nothing here.
+void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, const PassContext& pass,
+                  Findings& found, WatchState& state)
 {
+    const auto noteFloor = [&] { return std::min({ found.newest, noteFrom, pass.now - kWrittenLongAgo }); };
     if (stamp > found.newest) {
         found.newest = stamp;
-        const int64_t floor = std::min(found.newest, noteFrom);
-        found.newestUnnoted = std::max(found.newestUnnoted, state.dealtWith.ForgetNotesBelow(floor));
+        found.newestUnnoted = std::max(found.newestUnnoted, state.dealtWith.ForgetNotesBelow(noteFloor()));
     }
-    if (stamp >= std::min(found.newest, noteFrom) && stamp >= state.settings.LastTime)
+    if (stamp >= noteFloor() && stamp >= state.settings.LastTime)
         state.dealtWith.Note(entry, stamp);
     else
         found.newestUnnoted = std::max(found.newestUnnoted, stamp);
@@ -162,7 +165,7 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
         if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
             found.firstOfferable.push_back(KeyOf(entry));
         if (judged.counts)
-            CountAndNote(entry, judged.stamp, noteFrom, found, state);
+            CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
     } while (listing.FindNext(entry));
     return found;
 }
@@ -228,25 +231,28 @@ Decision AskWhetherToShow(const Findings& found)
 }
 
 // Right before the shell is handed an entry by the name it was met by, it is looked at again as
-// it is now, and held so until the shell has it: still there, still of the same kind, neither
-// name nor content a program.
+// it is now, and held so until the shell has it: still there, still the same (its kind and time
+// stamps: one written anew is offered anew), neither name nor content a program.
 void OpenIfStillSafe(const CString& dir, const FindData& met)
 {
     const CHeldEntry now(dir, met);
-    if (now.IsHeld() && IsFolder(now.Entry()) == IsFolder(met) && !IsDangerousToOpen(met) &&
-        !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
+    if (!now.IsHeld())
+        return;
+    const bool same = IsFolder(now.Entry()) == IsFolder(met) && NewestTimeOf(now.Entry()) == NewestTimeOf(met);
+    if (same && !IsDangerousToOpen(met) && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
         now.ShellOpen();
 }
 
 // Whether the first listing met an entry that the second one offers: what counts from the
-// LastTime to be recorded on was noted, and what is older than that was met or has arrived since
-// with a stamp that LastTime is about to pass.
-bool WasMet(const FindData& entry, const Judged& judged, const Findings& found, int64_t lastTimeToBe,
-            const WatchState& state)
+// LastTime to be recorded on, and what is stamped in the last minute, was noted; what is older
+// was met, or has arrived since with a stamp that LastTime is about to pass and is at rest.
+bool WasMet(const FindData& entry, const Judged& judged, const PassContext& pass, const Findings& found,
+            int64_t lastTimeToBe, const WatchState& state)
 {
-    if (judged.counts && judged.stamp < lastTimeToBe)
-        return judged.stamp <= found.newest;
-    return state.dealtWith.IsNoted(entry, judged.stamp);
+    if (state.dealtWith.IsNoted(entry, judged.stamp))
+        return true;
+    return judged.counts && judged.stamp < std::min(lastTimeToBe, pass.now - kWrittenLongAgo) &&
+           judged.stamp <= found.newest;
 }
 
 bool WasNotAsked(const FindData& entry, const Decision& decision)
@@ -266,7 +272,7 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
         return;
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
-        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, found, lastTimeToBe, state) &&
+        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
             !WasNotAsked(entry, decision))
             OpenIfStillSafe(state.settings.Dir, entry);
     } while (listing.FindNext(entry));

@@ -151,8 +151,8 @@ static bool ReadIfComplete(const char* path, WatchSettings& settings)
     const SettingsRead held = LoadSettings(file, read);
     char end[sizeof kLastLine] = {};
     const long lastLength = static_cast<long>(sizeof kLastLine - 1);
-    const bool whole = std::fseek(file, -lastLength, SEEK_END) == 0 && std::fread(end, 1, sizeof end - 1, file) ==
-                       sizeof end - 1 && std::strcmp(end, kLastLine) == 0;
+    const bool whole = std::fseek(file, -lastLength, SEEK_END) == 0 &&
+                       std::fread(end, 1, sizeof end - 1, file) == sizeof end - 1 && std::strcmp(end, kLastLine) == 0;
     std::fclose(file);
     if (!whole || !held.dir || !held.lastTime)
         return false;

@@ -4,8 +4,8 @@
 
 # The open trusts what the listing said, not what is there right before it.
 velkaron_mutant(open-without-the-check app/WatchLoop.cpp "dangerous entry opened"
-    [=[    if (now.IsHeld() && IsFolder(now.Entry()) == IsFolder(met) && !IsDangerousToOpen(now.Entry()))]=]
-    [=[    if (now.IsHeld())]=])
+    [=[    if (same && !IsDangerousToOpen(met) && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))]=]
+    [=[    if (same || true)]=])
 
 # The record passes a file still being written, so that its finished stamp lies behind LastTime.
 velkaron_mutant(record-past-a-busy-file app/WatchLoop.cpp "lost"
@@ -14,18 +14,25 @@ velkaron_mutant(record-past-a-busy-file app/WatchLoop.cpp "lost"
 
 # Nothing keeps the record at or above the LastTime in force.
 velkaron_mutant(lasttime-goes-back app/WatchLoop.cpp "LastTime went back"
-    [=[    return static_cast<int32_t>(std::max<int64_t>(time, state.settings.LastTime));]=]
-    [=[    return static_cast<int32_t>(time);]=]
-    [=[    if (time > state.settings.LastTime) {]=]
-    [=[    if (time != state.settings.LastTime) {]=])
+    [=[    return std::max(time, state.settings.LastTime);]=]
+    [=[    return time;]=]
+    [=[    if (time > state.settings.LastTime || state.mustRecord) {]=]
+    [=[    if (time != state.settings.LastTime || state.mustRecord) {]=])
 
-# The second listing notes entries the first did not meet (item 4 of the time-stamp issue). Today's
-# code does so with a busy file and "Ignorieren"; this lets the note come after every pass.
+# The second listing notes the new entries from the LastTime to be recorded on, met by the first
+# listing or not (item 4 of the time-stamp issue), whatever the answer.
 velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "lost"
-    [=[        if (decision.answer == Show || lastTimeToBe < found.newest)]=]
-    [=[        if (true)]=])
+    [=[        if (decision.answer == Show)
+            ListAgainToOpen(]=]
+    [=[        if (true)
+            ListAgainToOpen(]=]
+    [=[        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=]
+    [=[        if (judged.kind == EntryKind::Offerable && judged.stamp >= lastTimeToBe)
+            state.dealtWith.Note(entry, judged.stamp);
+        if (decision.answer == Show && judged.kind == EntryKind::Offerable &&
+            WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=])
 
 # The entries noted in LastTime's second are remembered under a stamp they do not have.
 velkaron_mutant(notes-under-a-wrong-stamp app/EntriesDealtWith.cpp "offered again in the same run"
-    [=[void CEntriesDealtWith::Note(const FindData& entry, int32_t stamp) { m_noted[KeyOf(entry)] = stamp; }]=]
-    [=[void CEntriesDealtWith::Note(const FindData& entry, int32_t stamp) { m_noted[KeyOf(entry)] = stamp - 1; }]=])
+    [=[void CEntriesDealtWith::Note(const FindData& entry, int64_t stamp) { m_noted[KeyOf(entry)] = stamp; }]=]
+    [=[void CEntriesDealtWith::Note(const FindData& entry, int64_t stamp) { m_noted[KeyOf(entry)] = stamp - 1; }]=])

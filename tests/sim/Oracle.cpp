@@ -154,7 +154,16 @@ void COracle::Disappeared(const Thing& thing)
     Say("gone: \"" + thing.name + "\"");
 }
 
-void COracle::Swapped(const Thing& thing, int64_t changedTick) { Released(thing, changedTick); }
+// A swap keeps the name and both stamps: to a program that judges entries by them it is the entry
+// it met before, and what was met is not offered again (a program never, so its stand-in neither).
+void COracle::Swapped(const Thing& thing, int64_t changedTick)
+{
+    if (Fax* fax = Current(thing.name)) {
+        if (fax->listed && fax->offer == Fax::None && fax->residual.empty())
+            fax->residual = "swapped in under the name and stamps of an entry met";
+    }
+    Released(thing, changedTick);
+}
 
 void COracle::Released(const Thing& thing, int64_t changedTick)
 {
@@ -198,6 +207,7 @@ void COracle::PassBegins()
             m_passBusy = true;
         if (IsDue(fax))
             m_dueAtStart.insert(index);
+        fax.listed = true;
         // Until a pass of the new process has met them, the entries in LastTime's own second
         // cannot be told from those dealt with: what came there after the last pass is not offered.
         if (m_firstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == lastTime &&

@@ -81,6 +81,7 @@ private:
         std::string mayReturn; // why a second offer after the last restart is allowed
         std::string residual;  // why it may never be offered
         bool dueAtAnEndedPass = false;
+        bool listed = false; // present when a pass began
     };
 
     Fax* Current(const std::string& name);

@@ -168,8 +168,10 @@ void CWorld::Arrive(const Event& event, int64_t tick)
         thing.held = event.writer == Writer::Holds;
         thing.heldSince = tick;
         thing.appending = event.writeMs >= event.gapMs;
-        for (int64_t at = tick + event.gapMs; at <= tick + event.writeMs; at += event.gapMs)
+        for (int64_t at = tick + event.gapMs; at <= tick + event.writeMs; at += event.gapMs) {
             Schedule(at, &event, at + event.gapMs > tick + event.writeMs ? Act::LastAppend : Act::Append);
+            NotifyAt(at);
+        }
         if (thing.held)
             Schedule(tick + event.holdMs, &event, Act::LetGo);
     }
@@ -248,6 +250,17 @@ void CWorld::Put(const Thing& thing, bool isNew)
 }
 
 // A change while the program is not waiting ends its next wait at once.
+// A change to come, for the waits of the pass now running.
+void CWorld::NotifyAt(int64_t tick)
+{
+    if (!m_script.watchable)
+        return;
+    std::deque<HostStandIns::Change>& changes = StandIns().changes;
+    const auto place = std::find_if(changes.begin(), changes.end(),
+                                    [&](const HostStandIns::Change& change) { return change.atTick > tick; });
+    changes.insert(place, { static_cast<DWORD>(tick), false });
+}
+
 void CWorld::Changed()
 {
     if (m_script.watchable)
@@ -270,11 +283,23 @@ void CWorld::ScheduleChanges()
     changes.clear();
     if (!m_script.watchable)
         return;
+    const auto notify = [&](int64_t tick) {
+        if (tick > Tick())
+            changes.push_back({ static_cast<DWORD>(tick), false });
+    };
     for (const Act& act : m_pending[Moment::Any]) {
-        const bool changesTheFolder = act.step != Act::Scripted || act.event->what != Event::Kill;
-        if (act.tick > Tick() && changesTheFolder)
-            changes.push_back({ static_cast<DWORD>(act.tick), false });
+        const Event& event = *act.event;
+        if (act.step == Act::Scripted && event.what == Event::Kill)
+            continue;
+        notify(act.tick);
+        // A writer that is yet to come appends during the waits as well: each write is a change.
+        if (act.step == Act::Scripted && event.what == Event::Arrive && event.writer != Writer::None)
+            for (int64_t at = act.tick + event.gapMs; event.gapMs > 0 && at <= act.tick + event.writeMs;
+                 at += event.gapMs)
+                notify(at);
     }
+    std::sort(changes.begin(), changes.end(),
+              [](const HostStandIns::Change& a, const HostStandIns::Change& b) { return a.atTick < b.atTick; });
 }
 
 Event CWorld::NextAnswer()

@@ -86,6 +86,7 @@ private:
     void Remove(const std::string& name);
     void Put(const Thing& thing, bool isNew);
     void Changed();
+    void NotifyAt(int64_t tick);
     void SyncBeingWritten();
 
     const Script& m_script;

@@ -40,8 +40,10 @@ const SwapCase kSwaps[] = {
     // Windows opens "bericht.pdf " as bericht.pdf: that entry is judged and opened.
     { "TrailingBlankOpensTheEntryWindowsWouldOpen", AtThePrompt,
       { MakeEntry("bericht.pdf ", T, T) },
-      { MakeEntry("bericht.pdf ", T, T), MakeEntry("bericht.pdf", T + 1, T + 1) },
+      { MakeEntry("bericht.pdf ", T, T), MakeEntry("bericht.pdf", T, T) },
       { "C:\\Faxe\\bericht.pdf" } },
+    // One written anew since it was offered is offered anew, by the next pass.
+    { "WrittenAnew", AtThePrompt, { MakeEntry("fax.tif", T, T) }, { MakeEntry("fax.tif", T + 1, T + 1) }, {} },
     { "TrailingBlankWithoutTheEntryWindowsWouldOpen", AtThePrompt,
       { MakeEntry("bericht.pdf ", T, T) }, { MakeEntry("bericht.pdf ", T, T) }, {} },
     { "TrailingDotsNameAFolder", AtThePrompt,
