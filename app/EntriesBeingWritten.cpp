@@ -32,11 +32,17 @@ void CEntriesBeingWritten::ForgetThisPass()
     m_bFirstMet = false;
 }
 
-bool CEntriesBeingWritten::WasSeenAtRest(const FindData& entry, DWORD tick) const
+bool CEntriesBeingWritten::IsSeenAtRest(const FindData& entry, DWORD tick)
 {
-    const auto before = m_previous.find(KeyOf(entry));
-    return before != m_previous.end() && IsUnchanged(entry, before->second.timeWrite, before->second.size) &&
-           tick - before->second.seenSince >= kRestMs;
+    const std::string key = KeyOf(entry);
+    const auto before = m_previous.find(key);
+    if (before == m_previous.end() || !IsUnchanged(entry, before->second.timeWrite, before->second.size) ||
+        tick - before->second.seenSince < kRestMs)
+        return false;
+    Found kept = before->second;
+    kept.waited = false;
+    m_current[key] = kept;
+    return true;
 }
 
 bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held)

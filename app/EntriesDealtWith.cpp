@@ -11,11 +11,11 @@ bool Holds(const std::map<std::string, int64_t>& stamps, const FindData& entry, 
     return found != stamps.end() && found->second == stamp;
 }
 
-int64_t EraseBelow(std::map<std::string, int64_t>& stamps, int64_t stamp)
+int64_t EraseBelow(std::map<std::string, int64_t>& stamps, int64_t stamp, int64_t kept = INT64_MIN)
 {
     int64_t newestErased = INT64_MIN;
     for (auto it = stamps.begin(); it != stamps.end();) {
-        if (it->second < stamp) {
+        if (it->second < stamp && it->second != kept) {
             newestErased = std::max(newestErased, it->second);
             it = stamps.erase(it);
         } else {
@@ -43,9 +43,23 @@ bool CEntriesDealtWith::IsNoted(const FindData& entry, int64_t stamp) const
     return Holds(m_noted, entry, stamp);
 }
 
-int64_t CEntriesDealtWith::ForgetNotesBelow(int64_t stamp) { return EraseBelow(m_noted, stamp); }
+int64_t CEntriesDealtWith::ForgetNotesBelow(int64_t stamp, int64_t lastTime)
+{
+    return EraseBelow(m_noted, stamp, lastTime);
+}
 
 bool CEntriesDealtWith::HasRoomAhead() const { return m_known.size() + m_noted.size() < kMostRemembered; }
+
+void CEntriesDealtWith::PutOffPass(int64_t lastTime)
+{
+    if (m_bLastSecondKnown) {
+        ForgetNotes();
+        return;
+    }
+    for (auto it = m_noted.begin(); it != m_noted.end();)
+        it = it->second != lastTime ? m_noted.erase(it) : std::next(it);
+    EndPass(lastTime);
+}
 
 void CEntriesDealtWith::EndPass(int64_t lastTime)
 {

@@ -22,9 +22,9 @@ public:
     // Notes an entry met in this pass; it counts from the next pass on.
     void Note(const FindData& entry, int64_t stamp);
     bool IsNoted(const FindData& entry, int64_t stamp) const;
-    // Forgets this pass's notes of entries older than a stamp; gives the newest stamp forgotten,
-    // or INT64_MIN for none.
-    int64_t ForgetNotesBelow(int64_t stamp);
+    // Forgets this pass's notes of entries older than a stamp, but those of LastTime's own
+    // second; gives the newest stamp forgotten, or INT64_MIN for none.
+    int64_t ForgetNotesBelow(int64_t stamp, int64_t lastTime);
     void ForgetNotes() { m_noted.clear(); }
 
     // Whether there is room for one more entry stamped ahead of the clock: files stamped ahead
@@ -36,6 +36,10 @@ public:
     // Ends the pass at the LastTime it recorded: this pass's notes join the rest, and what
     // LastTime now passes is forgotten.
     void EndPass(int64_t lastTime);
+    // Ends a pass that offered nothing yet: of its notes, only those of LastTime's own second can
+    // be known now, and only where no earlier pass knew that second, when all of them are dealt
+    // with.
+    void PutOffPass(int64_t lastTime);
     // LastTime was taken back to the clock: which of the entries of its new second were dealt
     // with is not known, so, as at the start, none of them is new.
     void ForgetLastSecond() { m_bLastSecondKnown = false; }

@@ -22,8 +22,8 @@ enum PromptAnswer { Undecided = 0, Show = 1, Ignore = 2 };
 // that could not be made so many times in a row will not be made at the next try either.
 const int kMostPrompts = 8;
 
-// A file written this long ago is at rest whatever the pass saw before: it is no fax still
-// being written, unless the clock of the share is that far behind this one.
+// A file written and made this long ago is at rest whatever the pass saw before: it is no fax
+// still being written, unless the clock of the share is that far behind this one.
 const int64_t kWrittenLongAgo = 60;
 
 // What stays the same through one pass.
@@ -65,23 +65,27 @@ bool IsPassedOver(const FindData& entry, const PassContext& pass)
 
 // A file is offered only once it is at rest, so that no half-written fax is shown: a writer on a
 // share that holds no sharing mode (a fax server on Linux writing into a Samba share) cannot be
-// seen otherwise. The quiet second before the pass shows the whole folder unchanged; a pass that
-// came at the settle's bound or after a wait that timed out has shown nothing, and looks again.
-bool IsAtRest(const FindData& entry, const PassContext& pass, const WatchState& state)
+// seen otherwise. The quiet second before the pass shows the whole folder unchanged, up to the
+// pass's own second, in which a file may come while the folder is listed; a pass that came at
+// the settle's bound or after a wait that timed out has shown nothing, and looks again.
+bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 {
-    return pass.afterQuietSecond || entry.time_write < pass.now - kWrittenLongAgo ||
-           state.beingWritten.WasSeenAtRest(entry, pass.tick);
+    const int64_t stamp = NewestTimeOf(entry);
+    return (pass.afterQuietSecond && stamp < pass.now) || stamp < pass.now - kWrittenLongAgo ||
+           state.beingWritten.IsSeenAtRest(entry, pass.tick);
 }
 
 // A new file that a writer is at work on is left out of the pass, but only so long: the record
-// of it is what the second listing goes by.
+// of it is what the second listing goes by. One that the first listing had no word on came while
+// the prompt waited, and is looked at for a writer that holds it.
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                     Listing listing)
 {
     if (IsFolder(entry))
         return false;
     if (listing == Listing::Again)
-        return state.beingWritten.WaitsFor(entry);
+        return state.beingWritten.Knows(entry) ? state.beingWritten.WaitsFor(entry)
+                                               : IsBeingWritten(state.settings.Dir, entry);
     const bool held = IsBeingWritten(state.settings.Dir, entry);
     return (held || !IsAtRest(entry, pass, state)) &&
            state.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
@@ -132,17 +136,18 @@ struct Findings {
 // Notes the entries that count from the stamp on that LastTime will have, so that they are not
 // offered again: the newest met, or from noteFrom where that lies below. Those stamped in the
 // last minute are noted too: the second listing opens only what it knows the first one met, and
-// an older entry that arrived since is at rest. Older entries, the bulk of a large folder, cost
-// nothing here.
+// an older entry that arrived since is at rest. So are those of LastTime's own second, for a pass
+// that puts off its prompt. Older entries, the bulk of a large folder, cost nothing here.
 void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, const PassContext& pass,
                   Findings& found, WatchState& state)
 {
     const auto noteFloor = [&] { return std::min({ found.newest, noteFrom, pass.now - kWrittenLongAgo }); };
     if (stamp > found.newest) {
         found.newest = stamp;
-        found.newestUnnoted = std::max(found.newestUnnoted, state.dealtWith.ForgetNotesBelow(noteFloor()));
+        const int64_t forgotten = state.dealtWith.ForgetNotesBelow(noteFloor(), state.settings.LastTime);
+        found.newestUnnoted = std::max(found.newestUnnoted, forgotten);
     }
-    if (stamp >= noteFloor() && stamp >= state.settings.LastTime)
+    if ((stamp >= noteFloor() || stamp == state.settings.LastTime) && stamp >= state.settings.LastTime)
         state.dealtWith.Note(entry, stamp);
     else
         found.newestUnnoted = std::max(found.newestUnnoted, stamp);
@@ -310,7 +315,7 @@ bool AsksAfterTheNextLook(WatchState& state, const Findings& found)
     const bool wait = found.offerable > 0 && state.beingWritten.AnyFirstMet() && !state.askingPutOff;
     state.askingPutOff = wait;
     if (wait)
-        state.dealtWith.ForgetNotes();
+        state.dealtWith.PutOffPass(state.settings.LastTime);
     return wait;
 }
 

@@ -19,15 +19,17 @@ velkaron_mutant(lasttime-goes-back app/WatchLoop.cpp "LastTime went back"
     [=[    if (time > state.settings.LastTime || state.mustRecord) {]=]
     [=[    if (time != state.settings.LastTime || state.mustRecord) {]=])
 
-# The second listing notes the new entries from the LastTime to be recorded on, met by the first
-# listing or not (item 4 of the time-stamp issue), whatever the answer.
-velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "lost"
+# The second listing notes the new entries it meets, met by the first listing or not (item 4 of
+# the time-stamp issue), whatever the answer. What came while the prompt waited is then taken for
+# dealt with: within the bounded seeds the oracle sees it first as a file still being written that
+# is opened, then as faxes lost.
+velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "half-written file opened"
     [=[        if (decision.answer == Show)
             ListAgainToOpen(]=]
     [=[        if (true)
             ListAgainToOpen(]=]
     [=[        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=]
-    [=[        if (judged.kind == EntryKind::Offerable && judged.stamp >= lastTimeToBe)
+    [=[        if (judged.kind == EntryKind::Offerable)
             state.dealtWith.Note(entry, judged.stamp);
         if (decision.answer == Show && judged.kind == EntryKind::Offerable &&
             WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=])

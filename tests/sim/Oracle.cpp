@@ -125,7 +125,13 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
         m_faxes.back().stamp = thing.Stamp();
     }
     Fax& fax = m_faxes[found->second];
+    // Another version of the name was there meanwhile: this one, with a name and stamps it had
+    // before, is a new write to anyone who keeps only the newest stamp of a name.
+    const auto last = m_lastVersion.find(key.first);
+    if (fax.offer == Fax::Certain && last != m_lastVersion.end() && last->second != found->second)
+        fax.mayReturn = "written anew under a name and stamps it had before";
     m_present[key.first] = found->second;
+    m_lastVersion[key.first] = found->second;
     Say(std::string("there: ") + (thing.folder ? "folder \"" : "file \"") + thing.name + "\" write " +
         std::to_string(thing.write) + " create " + std::to_string(thing.create) + (thing.held ? ", held" : "") +
         (thing.appending ? ", appending" : ""));
@@ -133,6 +139,7 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     fax.restSince = changedTick;
     fax.quietPasses = 0;
     fax.cameInPass = m_inPass ? m_pass : -1;
+    fax.listed = fax.listed || m_inPass; // the pass under way may have met it
     fax.cameAfterPrompt = m_inPass && m_promptShown;
     // The documented limit: stamped older than the LastTime in force, which a pass under way takes
     // from what its listing met. A LastTime ahead of the clock is no excuse.
@@ -159,7 +166,7 @@ void COracle::Disappeared(const Thing& thing)
 void COracle::Swapped(const Thing& thing, int64_t changedTick)
 {
     if (Fax* fax = Current(thing.name)) {
-        if (fax->listed && fax->offer == Fax::None && fax->residual.empty())
+        if (fax->listed && fax->offer != Fax::Certain && fax->residual.empty())
             fax->residual = "swapped in under the name and stamps of an entry met";
     }
     Released(thing, changedTick);
@@ -255,6 +262,11 @@ void COracle::Opened(const std::string& path)
         return;
     }
     const bool heldPastBound = thing->held && m_world->Clock() - m_world->ClockAt(thing->heldSince) >= kLongestWriteSeconds;
+    // Stamped older than what the pass had met, it is taken for an old fax, which is at rest.
+    if (thing->appending && !thing->held && fax->residual == "stamped older than LastTime") {
+        ++m_figures.residuals["stamped older than LastTime, opened as it was"];
+        return;
+    }
     if ((thing->held && !heldPastBound) || thing->appending) {
         Report(kHalfWritten, Name(*fax) + (thing->held ? ", held by its writer" : ", its writer still appending"));
         return;
@@ -268,7 +280,7 @@ void COracle::Opened(const std::string& path)
     if (fax->offer == Fax::Certain) {
         if (fax->offerPass == m_pass)
             Report(kTwiceInAPass, Name(*fax));
-        else if (fax->offerRun == m_run)
+        else if (fax->offerRun == m_run && fax->mayReturn.empty())
             Report(kAgainInARun, Name(*fax) + first);
         else if (!fax->mayReturn.empty())
             ++m_figures.duplicates[fax->mayReturn];
@@ -359,8 +371,8 @@ void COracle::Restarted()
             fax.mayReturn = "stamped ahead of the clock";
         else if (m_lastCompletedBusy)
             fax.mayReturn = "another file busy at the restart";
-        else
-            fax.mayReturn.clear();
+        // Otherwise a reason found at an earlier restart stands until a record covers the fax: a
+        // pass of the new process that only looked, or was killed, has recorded nothing since.
     }
     Say("started again, LastTime " + std::to_string(lastTime));
     ++m_run;

@@ -81,7 +81,7 @@ private:
         std::string mayReturn; // why a second offer after the last restart is allowed
         std::string residual;  // why it may never be offered
         bool dueAtAnEndedPass = false;
-        bool listed = false; // present when a pass began
+        bool listed = false; // present when a pass began or while one ran: it may have been met
     };
 
     Fax* Current(const std::string& name);
@@ -96,6 +96,7 @@ private:
     std::vector<Fax> m_faxes;
     std::map<std::pair<std::string, int64_t>, size_t> m_byNameAndStamp;
     std::map<std::string, size_t> m_present; // by upper-cased name
+    std::map<std::string, size_t> m_lastVersion; // the last there under each name, also once gone
 
     int m_pass = -1;
     int m_run = 0;

@@ -39,7 +39,7 @@ TEST_P(StampedAhead, IsOfferedOnceAndCountsOnlyOnceTheClockReachesIt)
     EXPECT_EQ(Prompts(), c.offered ? 1 : 0) << "offered once in a run";
     EXPECT_EQ(m_state.settings.LastTime, kNow - 60) << "it does not count yet";
 
-    StandIns().now += 2;
+    StandIns().now += 3;
     Lay({ MakeEntry(c.entry, c.stamp, c.stamp), MakeEntry("fax0002.tif", kNow + 12, kNow + 12) });
     Pass();
     EXPECT_EQ(Prompts(), c.offered ? 2 : 1) << "a fax that comes afterwards is offered";
@@ -79,7 +79,7 @@ TEST_P(LastTimeAhead, IsTakenAsTheClocksTime)
     Answer({ IDOK, IDOK, IDOK });
     const int64_t recorded = kNow + 7200;
     if (GetParam().clockSetBackWhileRunning) {
-        StandIns().now = recorded;
+        StandIns().now = recorded + 1;
         Lay({ MakeEntry("alt.tif", recorded, recorded) });
         Pass();
         ASSERT_EQ(m_state.settings.LastTime, recorded);
