@@ -1,6 +1,7 @@
 #include "WaitForChange.h"
 
 #include "app/StartUp.h"
+#include "app/Yielding.h"
 #include "platform/Clock.h"
 #include "platform/System.h"
 
@@ -55,7 +56,7 @@ void SleepInstead(WatchState& state, DWORD interval)
 {
     state.folderChanges.Close();
     state.unsettledWaits = 0;
-    SleepMilliseconds(interval);
+    WaitOrYield(state, interval);
 }
 
 } // namespace
@@ -82,7 +83,7 @@ void WaitForNextPass(WatchState& state)
         SleepInstead(state, interval);
         return;
     }
-    switch (changes.WaitForChange(interval)) {
+    switch (WaitOrYield(state, interval)) {
     case CFolderChanges::TimedOut:
         break;
     case CFolderChanges::Failed:

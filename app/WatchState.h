@@ -3,6 +3,7 @@
 #include "app/EntriesBeingWritten.h"
 #include "platform/CString.h"
 #include "platform/FolderChanges.h"
+#include "platform/SettingsClaim.h"
 #include "settings/WatchSettings.h"
 
 #include <cstdint>
@@ -18,4 +19,5 @@ struct WatchState {
     CEntriesBeingWritten beingWritten;
     CFolderChanges folderChanges; // brings the next pass forward when the folder changes
     int unsettledWaits = 0;       // waits in a row whose changes never paused
+    CSettingsClaim claim;         // this process's turn to watch with the settings file
 };
