@@ -2,7 +2,10 @@
 
 #include "platform/System.h"
 
-CSettingsClaim::CSettingsClaim(CSettingsClaim&& other) noexcept { *this = static_cast<CSettingsClaim&&>(other); }
+CSettingsClaim::CSettingsClaim(CSettingsClaim&& other) noexcept
+{
+    *this = static_cast<CSettingsClaim&&>(other);
+}
 
 CSettingsClaim& CSettingsClaim::operator=(CSettingsClaim&& other) noexcept
 {

@@ -19,7 +19,8 @@ void CSettingsClaim::Close() { m_turn = m_starts = m_newer = 0; }
 
 // A newer start that came before the wait ends it at once, as the system's signal does; a change
 // of the watched folder that comes first ends it as a change.
-CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes, DWORD milliseconds) const
+CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes,
+                                                                 DWORD milliseconds) const
 {
     HostStandIns& standIns = StandIns();
     const int32_t untilNewer = static_cast<int32_t>(standIns.newerAtTick - standIns.ticks);

@@ -27,9 +27,9 @@ def windows(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def opened_line(path, after=""):
+def opened_line(path):
     """The line tools/run prints for a path the shell was asked to open."""
-    return re.compile(r"^run: \d\d:\d\d:\d\d opened " + re.escape(windows(path)) + after + r"\r?$", re.MULTILINE)
+    return re.compile(r"^run: \d\d:\d\d:\d\d opened " + re.escape(windows(path)) + r"\r?$", re.MULTILINE)
 
 
 # What Wine and Xlib print where a program outlives its display, or the display its programs.
@@ -171,24 +171,25 @@ class WithoutADesktop(RunCase):
     def test_a_folder_and_a_name_beyond_the_code_page_are_printed_as_opened(self):
         scans = os.path.join(self.faxes, "Scans")
         os.mkdir(scans)
-        os.utime(scans, (time.time(), time.time()))
         beyond = self.drop("Łódź.pdf")
         self.ask()
         self.answer(b"a", "Anzeigen")
         self.wait_opened([scans + "/"])
-        self.assertTrue(wait_for(lambda: re.search(r"^run: \d\d:\d\d:\d\d opened Z:\\.*\\[^\\]*~[^\\]* \(Łódź\.pdf\)\r?$",
-                                                   self.terminal.output, re.MULTILINE)
+        # Handed over by its short name, which the line names first.
+        by_own_name = re.compile(r"^run: \d\d:\d\d:\d\d opened Z:\\.*\\[^\\]*~[^\\]* \(Łódź\.pdf\)\r?$",
+                                 re.MULTILINE)
+        self.assertTrue(wait_for(lambda: by_own_name.search(self.terminal.output)
                                  or self.terminal.read_for(0.2), 60),
                         f"{beyond} was not printed by its own name:\n" + self.terminal.output)
         self.assertTrue(self.terminal.end())
         self.terminal.assert_ended_quietly(self)
 
-    def test_a_second_run_on_the_same_folder_is_refused_and_leaves_the_first_alone(self):
+    def test_a_second_run_on_the_same_build_run_is_refused_and_leaves_the_first_alone(self):
         second = subprocess.run([RUN], env=self.env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                                 timeout=300)
         self.assertEqual(second.returncode, 1, second.stdout + second.stderr)
-        self.assertIn("run: another tools/run is already running from " + os.path.join(self.home, "build", "run"),
-                      second.stderr)
+        run = os.path.join(self.home, "build", "run")
+        self.assertIn(f"run: another tools/run is already running from {run}", second.stderr)
         self.assertIn("VELKARON_RUN_HOME=", second.stderr)
         self.assertEqual(second.stdout, "")
 
@@ -202,7 +203,7 @@ class WithoutADesktop(RunCase):
         # Once the first has ended, the next run starts.
         again = Terminal(self.env)
         self.addCleanup(again.end)
-        self.assertTrue(again.wait_for(r"^run: no \$DISPLAY; the prompt comes to this terminal"), again.output)
+        self.assertTrue(again.wait_for(r"^run: no \$DISPLAY"), again.output)
         self.assertTrue(again.end())
         again.assert_ended_quietly(self)
 

@@ -75,7 +75,8 @@ class SecondStart(ShellCase):
 
         put_file(os.path.join(self.faxes, "fax3.tif"), now - 100)
         self.answer_the_only_prompt()
-        self.assertEqual(self.wait_opened(3), [self.folder + name for name in ("fax1.tif", "fax2.tif", "fax3.tif")])
+        self.assertEqual(self.wait_opened(3), 
+                         [self.folder + name for name in ("fax1.tif", "fax2.tif", "fax3.tif")])
         expected = settings_bytes(self.folder, now - 100, 30)
         self.assertEqual(self.wait_settings(expected), expected)
 

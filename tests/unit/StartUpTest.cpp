@@ -155,7 +155,9 @@ TEST_F(StartUpTest, SettingsModeWithoutSettingsFileEndsWithExitCode1)
 TEST_F(StartUpTest, SettingsFileIsReadOnlyOnceTheTurnIsTaken)
 {
     WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n<LastTime>100</LastTime>\n");
-    StandIns().whileTakingOver = [&] { WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n<LastTime>200</LastTime>\n"); };
+    StandIns().whileTakingOver = [&] {
+        WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n<LastTime>200</LastTime>\n");
+    };
     ExpectState(Start({ m_program }), "C:\\Faxe\\", "C:\\Faxe\\*", 200, 30);
     EXPECT_EQ(StandIns().claimsTaken, (std::vector<std::string>{ m_settings }));
 
