@@ -50,10 +50,31 @@ static void StartInSettingsMode(WatchState& state)
     state.searchPattern = state.settings.Dir + "*";
 }
 
+static bool CanBeRead(const char* path)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file)
+        std::fclose(file);
+    return file != nullptr;
+}
+
+// The newest start on a settings file takes over, so that a start with another folder switches
+// to it: the one watching ends after its pass's record, and only then is the file read. A start
+// without a file to read ends first, and leaves the one watching alone.
+static void TakeTurn(WatchState& state, bool folderMode)
+{
+    if (!folderMode && !CanBeRead(state.settingsPath))
+        std::exit(1);
+    state.claim = CSettingsClaim::Take(state.settingsPath);
+    if (state.claim.IsSuperseded())
+        std::exit(0);
+}
+
 WatchState StartUp(const CommandLineArgs& args)
 {
     WatchState state;
     state.settingsPath = SettingsPathFor(args.values[0]);
+    TakeTurn(state, args.count == 2);
     if (args.count == 2)
         StartInFolderMode(state, args.values[1]);
     else

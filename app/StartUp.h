@@ -13,5 +13,7 @@ CString SettingsPathFor(const CString& programPath);
 CString FolderOfArgument(const CString& argument);
 
 // Builds the watch state from the command line: one argument names the folder, anything else
-// reads the settings file. Ends the process with exit code 1 when that file cannot be opened.
+// reads the settings file. Ends the process with exit code 1 when that file cannot be opened,
+// and with 0 where a newer start on the same settings file came while this one waited for its
+// turn.
 WatchState StartUp(const CommandLineArgs& args);

@@ -1,6 +1,7 @@
 #include "WaitForChange.h"
 
 #include "app/StartUp.h"
+#include "app/Yielding.h"
 #include "platform/Clock.h"
 #include "platform/System.h"
 
@@ -62,7 +63,7 @@ void SleepInstead(WatchState& state, DWORD interval)
 {
     state.folderChanges.Close();
     state.unsettledWaits = 0;
-    SleepMilliseconds(interval);
+    WaitOrYield(state, interval);
 }
 
 } // namespace
@@ -92,7 +93,7 @@ void WaitForNextPass(WatchState& state)
         SleepInstead(state, interval);
         return;
     }
-    switch (changes.WaitForChange(interval)) {
+    switch (WaitOrYield(state, interval)) {
     case CFolderChanges::TimedOut:
         break;
     case CFolderChanges::Failed:

@@ -3,6 +3,7 @@
 #include "app/EntriesBeingWritten.h"
 #include "platform/CString.h"
 #include "platform/FolderChanges.h"
+#include "platform/SettingsClaim.h"
 #include "settings/WatchSettings.h"
 
 #include <cstdint>
@@ -23,4 +24,5 @@ struct WatchState {
     int unsettledWaits = 0;       // waits in a row whose changes never paused
     bool quietBeforePass = false; // the last wait ended with a quiet second after a change
     bool askingPutOff = false;    // the last pass waited for a second look before it asked
+    CSettingsClaim claim;         // this process's turn to watch with the settings file
 };

@@ -28,6 +28,7 @@ public:
     void Close();
 
 private:
+    friend class CSettingsClaim; // waits on the notification and a newer start at once
     static constexpr intptr_t kNone = 0;
     explicit CFolderChanges(intptr_t handle) : m_handle(handle) {}
     intptr_t Release();

@@ -55,6 +55,15 @@ struct HostStandIns {
     std::vector<std::string> changeLog; // "watch <folder>", "wait <ms>: changed", "rearm", ...
     int openWatches = 0;
 
+    // The other Velkaron on the settings file. Taking the turn records the path and runs
+    // whileTakingOver: what the one watching does before it yields, such as its last record. A
+    // newer start comes while this one waits for the turn, or at a tick once this one watches.
+    std::vector<std::string> claimsTaken;
+    std::function<void()> whileTakingOver;
+    bool newerWhileTaking = false;
+    bool newerComes = false;
+    DWORD newerAtTick = 0;
+
     std::string workingFolder = "C:\\Arbeit\\"; // what relative paths are relative to
 
     // The prompt: each DoModal takes the next answer (IDOK, IDCANCEL, or -1 for a dialog that

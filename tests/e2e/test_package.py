@@ -1,5 +1,5 @@
 """tools/package: the zip that an office gets holds the Velkaron.exe that the tests run and the
-README's German section as LIESMICH.txt, written for Windows' Notepad.
+README's German section as LIESMICH.txt, plain text written for Windows' Notepad.
 
 The version and the section are worked out here on their own, not with the tool's code.
 """
@@ -58,9 +58,25 @@ class Package(unittest.TestCase):
         self.assertTrue(readme.startswith(BOM), readme[:16])
         self.assertIsNone(re.search(rb"\r(?!\n)|(?<!\r)\n", readme), "a line end other than CRLF")
 
-    def test_readme_is_the_german_section_of_the_readme(self):
-        text = self.files["LIESMICH.txt"][len(BOM):].decode("utf-8").replace("\r\n", "\n")
-        self.assertEqual(text, german_section())
+    def text(self):
+        return self.files["LIESMICH.txt"][len(BOM):].decode("utf-8").replace("\r\n", "\n")
+
+    def test_readme_is_plain_text_with_lines_that_fit_notepad(self):
+        for number, line in enumerate(self.text().split("\n"), 1):
+            with self.subTest(line=number):
+                self.assertLessEqual(len(line), 78, line)
+                self.assertIsNone(re.search(r"^#+ |\*\*|`", line), line)
+
+    def test_readme_begins_with_a_title_with_the_version(self):
+        title, underline = self.text().split("\n")[:2]
+        self.assertEqual(title, f"Velkaron {version()}: Bedienung")
+        self.assertEqual(underline, "=" * len(title))
+
+    def test_readme_has_every_word_of_the_german_section_in_its_order(self):
+        section = re.sub(r"^```.*$|^#+ |\*\*|`", "", german_section(), flags=re.MULTILINE).split()
+        lines = self.text().split("\n")[2:]
+        text = " ".join(line for line in lines if not re.fullmatch(r"[-=]+", line)).split()
+        self.assertEqual(text, section[1:])
 
 
 if __name__ == "__main__":

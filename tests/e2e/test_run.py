@@ -1,6 +1,7 @@
 """tools/run as a newcomer meets it: without a desktop the prompt comes to the terminal and is
 answered there; with one, "Anzeigen" hands the fax to the desktop's own viewer. Either way the
-paths the shell was asked to open are printed."""
+paths the shell was asked to open are printed, folders and names beyond the code page too. A
+second run on the same build/run is refused, and Ctrl+C ends a run quietly with exit code 0."""
 import os
 import pty
 import re
@@ -31,6 +32,10 @@ def opened_line(path):
     return re.compile(r"^run: \d\d:\d\d:\d\d opened " + re.escape(windows(path)) + r"\r?$", re.MULTILINE)
 
 
+# What Wine and Xlib print where a program outlives its display, or the display its programs.
+NOISE = re.compile(r"X connection to|XIO:|fatal IO error|Read access denied|err:|fixme:")
+
+
 class RunCase(unittest.TestCase):
     def setUp(self):
         self.home = tempfile.mkdtemp(prefix="velkaron-run-")
@@ -52,12 +57,13 @@ class RunCase(unittest.TestCase):
 class Terminal:
     """tools/run on a pseudo-terminal of its own, as someone at a terminal starts it."""
 
-    def __init__(self, env):
+    def __init__(self, env, *args):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
-            os.execve(RUN, [RUN], env)
+            os.execve(RUN, [RUN, *args], env)
         self.output = ""
         self.seen = 0
+        self.status = None  # as os.waitpid gives it, once tools/run has exited
 
     def read_for(self, seconds):
         deadline = time.monotonic() + seconds
@@ -89,15 +95,23 @@ class Terminal:
             return True
         self.type(b"\x03")
         for _ in range(300):
-            finished, _ = os.waitpid(self.pid, os.WNOHANG)
+            finished, self.status = os.waitpid(self.pid, os.WNOHANG)
             if finished:
                 self.pid = None
+                self.read_for(0.5)
                 return True
             self.read_for(0.1)
         os.killpg(self.pid, signal.SIGKILL)
         os.waitpid(self.pid, 0)
         self.pid = None
         return False
+
+    def assert_ended_quietly(self, case):
+        """After end(): exit code 0, not death by a signal, and no word from Wine or X."""
+        case.assertTrue(os.WIFEXITED(self.status), f"ended by a signal: {self.status}\n{self.output}")
+        case.assertEqual(os.WEXITSTATUS(self.status), 0, self.output)
+        case.assertIsNone(NOISE.search(self.output), self.output)
+        case.assertRegex(self.output, r"run: ended\r?\n?$")
 
 
 class WithoutADesktop(RunCase):
@@ -152,6 +166,70 @@ class WithoutADesktop(RunCase):
         self.assertCountEqual(opened[:len(shown)], [windows(path) for path in shown])
         self.assertEqual(opened[len(shown):], [windows(last)])
         self.assertNotIn(windows(ignored), self.terminal.output)
+        self.terminal.assert_ended_quietly(self)
+
+    def test_a_folder_and_a_name_beyond_the_code_page_are_printed_as_opened(self):
+        scans = os.path.join(self.faxes, "Scans")
+        os.mkdir(scans)
+        beyond = self.drop("Łódź.pdf")
+        self.ask()
+        self.answer(b"a", "Anzeigen")
+        self.wait_opened([scans + "/"])
+        # Handed over by its short name, which the line names first.
+        by_own_name = re.compile(r"^run: \d\d:\d\d:\d\d opened Z:\\.*\\[^\\]*~[^\\]* \(Łódź\.pdf\)\r?$",
+                                 re.MULTILINE)
+        self.assertTrue(wait_for(lambda: by_own_name.search(self.terminal.output)
+                                 or self.terminal.read_for(0.2), 60),
+                        f"{beyond} was not printed by its own name:\n" + self.terminal.output)
+        self.assertTrue(self.terminal.end())
+        self.terminal.assert_ended_quietly(self)
+
+    def test_a_second_run_on_the_same_build_run_is_refused_and_leaves_the_first_alone(self):
+        second = subprocess.run([RUN], env=self.env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=300)
+        self.assertEqual(second.returncode, 1, second.stdout + second.stderr)
+        run = os.path.join(self.home, "build", "run")
+        self.assertIn(f"run: another tools/run is already running from {run}", second.stderr)
+        self.assertIn("VELKARON_RUN_HOME=", second.stderr)
+        self.assertEqual(second.stdout, "")
+
+        fax = self.drop("fax.tif")
+        self.ask()
+        self.answer(b"a", "Anzeigen")
+        self.wait_opened([fax])
+        self.assertTrue(self.terminal.end())
+        self.terminal.assert_ended_quietly(self)
+
+        # Once the first has ended, the next run starts.
+        again = Terminal(self.env)
+        self.addCleanup(again.end)
+        self.assertTrue(again.wait_for(r"^run: no \$DISPLAY"), again.output)
+        self.assertTrue(again.end())
+        again.assert_ended_quietly(self)
+
+
+class Arguments(RunCase):
+    """A file stands for its folder, as for Velkaron itself; a missing folder is made, and said."""
+
+    def run_on(self, argument):
+        terminal = Terminal(self.env, argument)
+        self.addCleanup(terminal.end)
+        self.assertTrue(terminal.wait_for(r"^run: watching "), terminal.output)
+        self.assertTrue(terminal.end())
+        return terminal.output
+
+    def test_a_file_watches_its_folder_and_a_missing_folder_is_made(self):
+        missing = os.path.join(self.home, "Neu", "Faxe")
+        output = self.run_on(missing)
+        self.assertIn(f"run: made the folder {missing}, which was missing", output)
+        self.assertIn(f"run: watching {missing} (Ctrl+C ends it)", output)
+        self.assertTrue(os.path.isdir(missing))
+
+        fax = put_file(os.path.join(missing, "fax.tif"), time.time())
+        output = self.run_on(fax)
+        self.assertIn(f"run: {fax} is a file; Velkaron watches the folder it is in", output)
+        self.assertIn(f"run: watching {missing} (Ctrl+C ends it)", output)
+        self.assertNotIn("mkdir", output)
 
 
 class WithADesktop(RunCase):
@@ -195,6 +273,8 @@ class WithADesktop(RunCase):
         os.killpg(run.pid, signal.SIGINT)
         output, _ = run.communicate(timeout=60)
         self.assertRegex(output, opened_line(fax))
+        self.assertEqual(run.returncode, 0, output)
+        self.assertIsNone(NOISE.search(output), output)
 
 
 if __name__ == "__main__":

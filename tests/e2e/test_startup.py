@@ -64,6 +64,72 @@ class FolderModeAtSetUp(ShellCase):
         self.assertIsNone(process.poll(), "the program ended")
 
 
+class SecondStart(ShellCase):
+    """A second start on the same settings file takes over: the first ends once its pass has
+    recorded what it offered, and the second goes on from that record."""
+
+    def prompts(self):
+        return self.xdotool("search", "--onlyvisible", "--name", r"neue\(s\) Fax vorhanden")
+
+    def answer_the_only_prompt(self):
+        self.assertIsNotNone(self.prompt(), "the prompt did not appear")
+        self.assertEqual(len(self.prompts()), 1, "more than one prompt for the same faxes")
+        self.answer("Return")
+        self.assertIsNone(self.prompt(timeout=5), "a second prompt for the same faxes")
+
+    def assert_ends_with_0(self, process):
+        self.assertTrue(wait_for(lambda: process.poll() is not None, 60), "the first one kept running")
+        self.assertEqual(process.returncode, 0)
+
+    def test_without_a_folder_while_the_first_one_asks_goes_on_from_its_record(self):
+        now = int(time.time())
+        put_file(os.path.join(self.faxes, "fax1.tif"), now - 300)
+        first = self.start(self.exe, self.folder)
+        self.answer_the_only_prompt()
+        self.wait_settings(settings_bytes(self.folder, now - 300, 30))
+
+        put_file(os.path.join(self.faxes, "fax2.tif"), now - 200)
+        self.assertIsNotNone(self.prompt(), "the prompt for fax2 did not appear")
+        second = self.start(self.exe)
+        self.assertIsNone(wait_for(lambda: first.poll(), timeout=3), "the first one ended in its pass")
+        self.answer_the_only_prompt()
+        self.assert_ends_with_0(first)
+        self.assertIsNone(second.poll(), "the second one ended")
+
+        put_file(os.path.join(self.faxes, "fax3.tif"), now - 100)
+        self.answer_the_only_prompt()
+        self.assertEqual(self.wait_opened(3), 
+                         [self.folder + name for name in ("fax1.tif", "fax2.tif", "fax3.tif")])
+        expected = settings_bytes(self.folder, now - 100, 30)
+        self.assertEqual(self.wait_settings(expected), expected)
+
+    def test_with_another_folder_and_another_spelling_of_the_program_switches_to_it(self):
+        now = int(time.time())
+        put_file(os.path.join(self.faxes, "alt.tif"), now - 300)
+        with open(os.path.join(self.dir, "Velkaron.vlk"), "wb") as file:
+            file.write(settings_bytes(self.folder, now - 400, 30))
+        first = self.start(self.exe)
+        self.answer_the_only_prompt()  # the first one watches
+        new_faxes = os.path.join(self.dir, "Neu")
+        os.mkdir(new_faxes)
+        put_file(os.path.join(new_faxes, "neu1.tif"), now - 200)
+        new_folder = windows_path(new_faxes) + "\\"
+        # The program's folder through a link: another path, the same settings file.
+        os.symlink(self.dir, os.path.join(self.dir, "Verweis"))
+        second = self.start(os.path.join(self.dir, "Verweis", "Velkaron.exe"), new_folder)
+        self.assert_ends_with_0(first)
+        self.answer_the_only_prompt()
+
+        put_file(os.path.join(self.faxes, "alt2.tif"), now - 100)
+        put_file(os.path.join(new_faxes, "neu2.tif"), now - 100)
+        self.answer_the_only_prompt()
+        self.assertEqual(self.wait_opened(3),
+                         [self.folder + "alt.tif", new_folder + "neu1.tif", new_folder + "neu2.tif"])
+        expected = settings_bytes(new_folder, now - 100, 30)
+        self.assertEqual(self.wait_settings(expected), expected)
+        self.assertIsNone(second.poll(), "the second one ended")
+
+
 class DoubleByteFolder(ShellCase):
     """Under a Japanese code page (932) the folder name "Faxeソ" ends in the bytes 0x83 0x5C:
     the trail byte of ソ is the backslash's, and it must not be taken for one."""

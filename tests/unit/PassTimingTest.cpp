@@ -358,5 +358,43 @@ TEST_F(WriterAtWork, CompleteFaxBesideAGrowingOneIsOfferedWithinCheckTimeAndTheQ
     EXPECT_GE(m_promptTicks[1], 20000u);
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fertig.tif", "C:\\Faxe\\wachsend.tif" }));
 }
+// A newer start on the same settings file: this process ends in the wait after its pass, never
+// in the pass itself, so that what the pass opens and records is done.
+class TakenOverPass : public WokenPass, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        WokenPass::SetUp();
+        StandIns().watchable = GetParam();
+        m_state.claim = CSettingsClaim::Take(m_state.settingsPath);
+    }
+    void NewerAt(DWORD tick)
+    {
+        StandIns().newerComes = true;
+        StandIns().newerAtTick = tick;
+    }
+};
+
+TEST_P(TakenOverPass, NewerStartWhileThePromptWaitsEndsTheProcessOnlyAfterTheRecord)
+{
+    Lay({ MakeEntry("fax.tif", T + 1, T + 1) });
+    Answer({ IDOK });
+    WhilePrompting([&] { NewerAt(Ticks()); });
+    EXPECT_EXIT(Pass(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 1, 30));
+}
+
+TEST_P(TakenOverPass, WaitWithoutANewerStartIsAsBefore)
+{
+    NewerAt(40000);
+    Pass();
+    EXPECT_EQ(Ticks(), 30000u) << "a whole interval";
+    EXPECT_EXIT(Pass(), testing::ExitedWithCode(0), "") << "the next wait sees the newer start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakenOverPass, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnTheNotification" : "OnThePlainSleep";
+                         });
 
 } // namespace

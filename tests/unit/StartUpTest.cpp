@@ -180,4 +180,33 @@ TEST_F(StartUpTest, SettingsModeWithoutSettingsFileEndsWithExitCode1)
     EXPECT_EXIT(Start({ m_program, "a", "b" }), testing::ExitedWithCode(1), "");
 }
 
+// The newest start takes over: the one watching writes its last record as it yields, and only
+// then is the settings file read.
+TEST_F(StartUpTest, SettingsFileIsReadOnlyOnceTheTurnIsTaken)
+{
+    WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n<LastTime>100</LastTime>\n");
+    StandIns().whileTakingOver = [&] {
+        WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n<LastTime>200</LastTime>\n");
+    };
+    ExpectState(Start({ m_program }), "C:\\Faxe\\", "C:\\Faxe\\*", 200, 30);
+    EXPECT_EQ(StandIns().claimsTaken, (std::vector<std::string>{ m_settings }));
+
+    Start({ m_program, "C:\\Andere\\" });
+    EXPECT_EQ(StandIns().claimsTaken.back(), m_settings) << "folder mode takes its turn too";
+}
+
+TEST_F(StartUpTest, StartSupersededWhileItWaitsEndsWithExitCode0)
+{
+    WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n");
+    StandIns().newerWhileTaking = true;
+    EXPECT_EXIT(Start({ m_program }), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(Start({ m_program, "C:\\Andere\\" }), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartUpTest, StartWithoutASettingsFileLeavesTheOneWatchingAlone)
+{
+    StandIns().whileTakingOver = [] { std::_Exit(2); };
+    EXPECT_EXIT(Start({ m_program }), testing::ExitedWithCode(1), "");
+}
+
 } // namespace

@@ -1,0 +1,35 @@
+#include "StandIns.h"
+
+#include "platform/SettingsClaim.h"
+
+// The stand-in's turn holds nothing: m_newer only marks it as taken.
+CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
+{
+    HostStandIns& standIns = StandIns();
+    standIns.claimsTaken.push_back(settingsPath);
+    if (standIns.whileTakingOver)
+        standIns.whileTakingOver();
+    CSettingsClaim claim;
+    claim.m_newer = 1;
+    claim.m_bSuperseded = standIns.newerWhileTaking;
+    return claim;
+}
+
+void CSettingsClaim::Close() { m_turn = m_starts = m_newer = 0; }
+
+// A newer start that came before the wait ends it at once, as the system's signal does; a change
+// of the watched folder that comes first ends it as a change.
+CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes,
+                                                                 DWORD milliseconds) const
+{
+    HostStandIns& standIns = StandIns();
+    const int32_t untilNewer = static_cast<int32_t>(standIns.newerAtTick - standIns.ticks);
+    const bool changeFirst = changes.IsOpen() && !standIns.changes.empty() &&
+                             static_cast<int32_t>(standIns.changes.front().atTick - standIns.newerAtTick) < 0;
+    if (!standIns.newerComes || untilNewer > static_cast<int64_t>(milliseconds) || changeFirst)
+        return WaitForChangeAlone(changes, milliseconds);
+    if (untilNewer > 0)
+        standIns.ticks = standIns.newerAtTick;
+    standIns.changeLog.push_back("wait " + std::to_string(milliseconds) + ": newer");
+    return Newer;
+}
