@@ -92,12 +92,14 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
-// it waits until the clock reaches it and it is new like any other.
-bool IsLeftToClock(const FindData& entry, int64_t stamp, WatchState& state, Listing listing)
+// it waits until the clock reaches it and it is new like any other. The second listing opens only
+// those the first one remembered.
+bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass, const WatchState& state,
+                   Listing listing)
 {
-    if (listing == Listing::First && state.dealtWith.HasRoomAhead())
-        state.dealtWith.Note(entry, stamp);
-    return !state.dealtWith.IsNoted(entry, stamp);
+    if (stamp <= pass.now || state.dealtWith.IsNoted(entry, stamp))
+        return false;
+    return listing == Listing::Again || !state.dealtWith.HasRoomAhead();
 }
 
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
@@ -107,10 +109,12 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
         return EntryKind::DealtWith;
     if (IsDangerousToOpen(entry))
         return EntryKind::Dangerous;
+    if (IsLeftToClock(entry, stamp, pass, state, listing))
+        return EntryKind::LeftToClock;
     if (IsLeftToWriter(entry, stamp, pass, state, listing))
         return EntryKind::LeftToWriter;
-    if (stamp > pass.now && IsLeftToClock(entry, stamp, state, listing))
-        return EntryKind::LeftToClock;
+    if (stamp > pass.now && listing == Listing::First)
+        state.dealtWith.Note(entry, stamp);
     return EntryKind::Offerable;
 }
 

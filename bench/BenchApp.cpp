@@ -422,24 +422,25 @@ bool MeasureAhead(const std::string& root, const CString& settingsPath)
     if (!FillFolder(folder, kAheadEntries))
         return false;
     WatchState state = StateFor(folder, settingsPath, SecondsSince1970());
-    state.quietBeforePass = true;
     const std::size_t heldBefore = HeapBytesHeld();
+    // Files stamped ahead are at rest only once seen unchanged a second apart.
+    RunWatchPass(state);
+    SleepMilliseconds(1100);
     CPromptAnswer first(IDCANCEL);
     RunWatchPass(state);
     const bool offered = first.Stop();
     const std::size_t held = HeapBytesHeld() - heldBefore;
     CPromptAnswer second(IDCANCEL);
-    state.quietBeforePass = true;
     RunWatchPass(state);
     const bool offeredAgain = second.Stop();
     const std::size_t heldAfterSecond = HeapBytesHeld() - heldBefore;
     std::printf("\nStamped ahead: %d files stamped a day ahead of the clock, CheckTime 0\n", kAheadEntries);
-    std::printf("  first pass: %s; the pass then held %lu B of heap (%lu B for each of the %d entries it can\n",
+    std::printf("  the pass that sees them at rest: %s; then held %lu B of heap (%lu B for each of the %d it can\n",
                 offered ? "one prompt" : "NO prompt", static_cast<unsigned long>(held),
                 static_cast<unsigned long>(held / CEntriesDealtWith::kMostRemembered),
                 static_cast<int>(CEntriesDealtWith::kMostRemembered));
     std::printf("  remember; the rest wait until the clock reaches them)\n");
-    std::printf("  second pass: %s, %lu B held\n", offeredAgain ? "a prompt (offered AGAIN!)" : "no prompt",
+    std::printf("  the next pass: %s, %lu B held\n", offeredAgain ? "a prompt (offered AGAIN!)" : "no prompt",
                 static_cast<unsigned long>(heldAfterSecond));
     return true;
 }
