@@ -45,6 +45,11 @@ bool CEntriesBeingWritten::IsSeenAtRest(const FindData& entry, DWORD tick)
     return true;
 }
 
+void CEntriesBeingWritten::SeenAtRest(const FindData& entry, int64_t now, DWORD tick)
+{
+    m_current[KeyOf(entry)] = { now, false, entry.time_write, entry.size, tick - kRestMs };
+}
+
 bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held)
 {
     const std::string key = KeyOf(entry);

@@ -19,6 +19,8 @@ public:
     // Whether the file has been seen with this size and write time for a second, at an earlier
     // pass. The sight is kept for the next pass, which may have to judge it again.
     bool IsSeenAtRest(const FindData& entry, DWORD tick);
+    // Keeps a sight of a file that the quiet second before the pass showed at rest.
+    void SeenAtRest(const FindData& entry, int64_t now, DWORD tick);
 
     // Takes note that a writer is at work on the file; true while the pass is to wait for it,
     // false once it has been so for longer than any fax takes, so that a writer that never lets
