@@ -40,6 +40,8 @@ std::string Upper(std::string name)
 const int64_t kSurelyAtRestMs = 60000;
 // A writer that holds a file for longer than this has it offered as it is (the documented bound).
 const int64_t kLongestWriteSeconds = 30 * 60;
+// A file stamped longer ago than this before the pass is taken to be at rest (the documented rule).
+const int64_t kWrittenLongAgoSeconds = 60;
 
 const char* const kLost = "lost";
 const char* const kDangerous = "dangerous entry opened";
@@ -149,6 +151,10 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     lastTime = std::min(lastTime, m_world->ClockAt(changedTick));
     if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTime)
         fax.residual = "stamped older than LastTime";
+    // Nor can the first pass of a process tell one of LastTime's own second that comes while it
+    // lists from one that was there before the restart: none of that second is new to it.
+    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == m_onDisk)
+        fax.residual = "in LastTime's second, come during the first pass after a start";
 }
 
 void COracle::Disappeared(const Thing& thing)
@@ -227,6 +233,7 @@ void COracle::PassBegins()
             if (!fax.present && fax.offer == Fax::Certain && fax.stamp == lastTime)
                 fax.mayReturn = "put back in LastTime's second after a restart";
     }
+    m_inFirstPassOfRun = m_firstPassOfRun;
     m_firstPassOfRun = false;
 }
 
@@ -265,6 +272,12 @@ void COracle::Opened(const std::string& path)
     // Stamped older than what the pass had met, it is taken for an old fax, which is at rest.
     if (thing->appending && !thing->held && fax->residual == "stamped older than LastTime") {
         ++m_figures.residuals["stamped older than LastTime, opened as it was"];
+        return;
+    }
+    // Stamped more than a minute before the pass, a file is at rest by the documented rule: a writer
+    // that appends to it without holding it and without moving its stamps yet cannot be seen.
+    if (thing->appending && !thing->held && thing->Stamp() < m_clockAtPassStart - kWrittenLongAgoSeconds) {
+        ++m_figures.residuals["stamped over a minute before the pass, opened as it was"];
         return;
     }
     if ((thing->held && !heldPastBound) || thing->appending) {
@@ -340,6 +353,7 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
     m_lastCompletedBusy = m_passBusy;
     m_clockAtLastCompleted = m_clockAtPassStart;
     m_inPass = false;
+    m_inFirstPassOfRun = false;
 }
 
 void COracle::Killed(bool duringAPass)
@@ -352,6 +366,7 @@ void COracle::Killed(bool duringAPass)
                 fax.offerPassKilled = true;
     }
     m_inPass = false;
+    m_inFirstPassOfRun = false;
 }
 
 // What the new process may offer again: whatever it cannot tell from LastTime on disk, for a reason

@@ -102,6 +102,7 @@ private:
     int m_run = 0;
     bool m_inPass = false;
     bool m_firstPassOfRun = true;
+    bool m_inFirstPassOfRun = false; // a pass under way is the first of its process
     bool m_promptShown = false;
     std::vector<int> m_answers;
     std::vector<size_t> m_atFirstPrompt;
