@@ -71,6 +71,12 @@ bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t
     return wait;
 }
 
+bool CEntriesBeingWritten::Knows(const FindData& entry) const
+{
+    const auto found = m_current.find(KeyOf(entry));
+    return found != m_current.end() && IsUnchanged(entry, found->second.timeWrite, found->second.size);
+}
+
 bool CEntriesBeingWritten::WaitsFor(const FindData& entry) const
 {
     const auto found = m_current.find(KeyOf(entry));

@@ -27,8 +27,9 @@ public:
     // go, or a file that never comes to rest, cannot hold LastTime back for ever.
     bool WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held);
     bool WaitsFor(const FindData& entry) const;
-    // Whether this pass took note of the file at all, waiting for it or not.
-    bool Knows(const FindData& entry) const { return m_current.count(KeyOf(entry)) != 0; }
+    // Whether this pass took note of the file as it is now, waiting for it or not: one written anew
+    // since under its name is not the file it took note of.
+    bool Knows(const FindData& entry) const;
 
     // Whether this pass waits for any, and the oldest time stamp among those: LastTime stays below.
     bool Any() const { return m_bAny; }

@@ -81,8 +81,8 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 }
 
 // A new file that a writer is at work on is left out of the pass, but only so long: the record
-// of it is what the second listing goes by. One that the first listing had no word on came while
-// the prompt waited, and is looked at for a writer that holds it.
+// of it is what the second listing goes by. One that the first listing had no word on, as it is
+// now, came or was written anew while the prompt waited, and is looked at for a writer that holds it.
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                     Listing listing)
 {
