@@ -1,5 +1,7 @@
 #include "Oracle.h"
 
+#include "platform/host/StandIns.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cctype>
@@ -151,10 +153,18 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     lastTime = std::min(lastTime, m_world->ClockAt(changedTick));
     if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTime)
         fax.residual = "stamped older than LastTime";
+    // The first listing also meets what comes while it runs: LastTime follows that too.
+    const int64_t lastTimeMet =
+        std::min(m_inPass ? m_newestComeBeforePrompt : INT64_MIN, m_world->ClockAt(changedTick));
+    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTimeMet)
+        fax.residual = "stamped older than a LastTime come while the listing ran";
     // Nor can the first pass of a process tell one of LastTime's own second that comes while it
     // lists from one that was there before the restart: none of that second is new to it.
     if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == m_onDisk)
         fax.residual = "in LastTime's second, come during the first pass after a start";
+    const bool comeWhileFirstListed = m_inPass && !m_promptShown && StandIns().openListings > 0;
+    if (comeWhileFirstListed && fax.stamp <= m_world->ClockAt(changedTick))
+        m_newestComeBeforePrompt = std::max(m_newestComeBeforePrompt, fax.stamp);
 }
 
 void COracle::Disappeared(const Thing& thing)
@@ -208,6 +218,7 @@ void COracle::PassBegins()
     m_passStart = m_world->Tick();
     m_clockAtPassStart = m_world->Clock();
     m_newestAtPassStart = INT64_MIN;
+    m_newestComeBeforePrompt = INT64_MIN;
     m_passBusy = false;
     const int64_t lastTime = m_onDisk;
     Say("pass " + std::to_string(m_pass) + " begins, LastTime " + std::to_string(lastTime));

@@ -110,6 +110,7 @@ private:
     int64_t m_passStart = 0;
     int64_t m_clockAtPassStart = 0;
     int64_t m_newestAtPassStart = 0;
+    int64_t m_newestComeBeforePrompt = INT64_MIN; // ... of what came while its first listing ran
     bool m_passBusy = false;
 
     bool m_completedInRun = false;
