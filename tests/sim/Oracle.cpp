@@ -414,12 +414,12 @@ void COracle::Final()
         const Thing* thing = m_world->Find(fax.name);
         if (!IsSafe(*thing) || fax.offer != Fax::None)
             continue;
+        if (!fax.residual.empty())
+            ++m_figures.residuals[fax.residual];
         // Windows drops a name's trailing dots and blanks: the shell opens another name than such a
         // folder's, and the program rightly opens nothing in its place.
-        if (thing->folder && (thing->name.back() == '.' || thing->name.back() == ' '))
+        else if (thing->folder && (thing->name.back() == '.' || thing->name.back() == ' '))
             ++m_figures.residuals["a folder named with a trailing dot or blank, which the shell cannot open"];
-        else if (!fax.residual.empty())
-            ++m_figures.residuals[fax.residual];
         else
             Report(kLost, Name(fax) + " never offered");
     }
