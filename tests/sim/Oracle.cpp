@@ -234,9 +234,12 @@ void COracle::PassBegins()
         fax.listed = true;
         // Until a pass of the new process has met them, the entries in LastTime's own second
         // cannot be told from those dealt with: what came there after the last pass is not offered.
+        // A pass may put off its prompt once, for a second look at a file met first: one due only at
+        // such a pass, whose next pass was killed, was never offered either.
         if (m_firstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == lastTime &&
             !fax.dueAtAnEndedPass)
-            fax.residual = "in LastTime's second at a start";
+            fax.residual = fax.dueAtUnpromptedPasses == 0 ? "in LastTime's second at a start"
+                                                          : "in LastTime's second at a start, its prompt put off";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
     if (m_firstPassOfRun) {
@@ -357,7 +360,7 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
         Fax& fax = m_faxes[index];
         if (fax.restSince < m_passStart)
             ++fax.quietPasses;
-        if (m_dueAtStart.count(index))
+        if (m_dueAtStart.count(index) && (m_promptShown || ++fax.dueAtUnpromptedPasses > 1))
             fax.dueAtAnEndedPass = true;
     }
     m_completedInRun = true;

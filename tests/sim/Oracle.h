@@ -80,7 +80,8 @@ private:
         bool offerPassKilled = false;
         std::string mayReturn; // why a second offer after the last restart is allowed
         std::string residual;  // why it may never be offered
-        bool dueAtAnEndedPass = false;
+        bool dueAtAnEndedPass = false; // one that asked, or the second in a row that did not
+        int dueAtUnpromptedPasses = 0;
         bool listed = false; // present when a pass began or while one ran: it may have been met
     };
 
