@@ -238,8 +238,9 @@ void COracle::PassBegins()
         // such a pass, whose next pass was killed, was never offered either.
         if (m_firstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == lastTime &&
             !fax.dueAtAnEndedPass)
-            fax.residual = fax.dueAtUnpromptedPasses == 0 ? "in LastTime's second at a start"
-                                                          : "in LastTime's second at a start, its prompt put off";
+            fax.residual = fax.dueAtUnpromptedPasses == 0
+                               ? "in LastTime's second at a start"
+                               : "in LastTime's second at a start, its prompt put off";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
     if (m_firstPassOfRun) {
