@@ -45,6 +45,11 @@ bool CEntriesBeingWritten::IsSeenAtRest(const FindData& entry, DWORD tick)
     return true;
 }
 
+void CEntriesBeingWritten::SeenAtRest(const FindData& entry, int64_t now, DWORD tick)
+{
+    m_current[KeyOf(entry)] = { now, false, entry.time_write, entry.size, tick - kRestMs };
+}
+
 bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held)
 {
     const std::string key = KeyOf(entry);
@@ -64,6 +69,12 @@ bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t
         m_bFirstMet = m_bFirstMet || (!held && !known);
     }
     return wait;
+}
+
+bool CEntriesBeingWritten::Knows(const FindData& entry) const
+{
+    const auto found = m_current.find(KeyOf(entry));
+    return found != m_current.end() && IsUnchanged(entry, found->second.timeWrite, found->second.size);
 }
 
 bool CEntriesBeingWritten::WaitsFor(const FindData& entry) const

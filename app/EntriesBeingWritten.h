@@ -19,14 +19,17 @@ public:
     // Whether the file has been seen with this size and write time for a second, at an earlier
     // pass. The sight is kept for the next pass, which may have to judge it again.
     bool IsSeenAtRest(const FindData& entry, DWORD tick);
+    // Keeps a sight of a file that the quiet second before the pass showed at rest.
+    void SeenAtRest(const FindData& entry, int64_t now, DWORD tick);
 
     // Takes note that a writer is at work on the file; true while the pass is to wait for it,
     // false once it has been so for longer than any fax takes, so that a writer that never lets
     // go, or a file that never comes to rest, cannot hold LastTime back for ever.
     bool WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held);
     bool WaitsFor(const FindData& entry) const;
-    // Whether this pass took note of the file at all, waiting for it or not.
-    bool Knows(const FindData& entry) const { return m_current.count(KeyOf(entry)) != 0; }
+    // Whether this pass took note of the file as it is now, waiting for it or not: one written anew
+    // since under its name is not the file it took note of.
+    bool Knows(const FindData& entry) const;
 
     // Whether this pass waits for any, and the oldest time stamp among those: LastTime stays below.
     bool Any() const { return m_bAny; }

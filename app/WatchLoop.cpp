@@ -67,17 +67,22 @@ bool IsPassedOver(const FindData& entry, const PassContext& pass)
 // share that holds no sharing mode (a fax server on Linux writing into a Samba share) cannot be
 // seen otherwise. The quiet second before the pass shows the whole folder unchanged, up to the
 // pass's own second, in which a file may come while the folder is listed; a pass that came at
-// the settle's bound or after a wait that timed out has shown nothing, and looks again.
+// the settle's bound or after a wait that timed out has shown nothing, and looks again. What the
+// quiet second showed is kept as a sight for the next pass, for one that puts off its prompt.
 bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 {
     const int64_t stamp = NewestTimeOf(entry);
-    return (pass.afterQuietSecond && stamp < pass.now) || stamp < pass.now - kWrittenLongAgo ||
-           state.beingWritten.IsSeenAtRest(entry, pass.tick);
+    if (stamp < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))
+        return true;
+    if (!pass.afterQuietSecond || stamp >= pass.now)
+        return false;
+    state.beingWritten.SeenAtRest(entry, pass.now, pass.tick);
+    return true;
 }
 
 // A new file that a writer is at work on is left out of the pass, but only so long: the record
-// of it is what the second listing goes by. One that the first listing had no word on came while
-// the prompt waited, and is looked at for a writer that holds it.
+// of it is what the second listing goes by. One that the first listing had no word on, as it is
+// now, came or was written anew while the prompt waited, and is looked at for a writer that holds it.
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                     Listing listing)
 {

@@ -1,5 +1,7 @@
 #include "Oracle.h"
 
+#include "platform/host/StandIns.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cctype>
@@ -40,6 +42,8 @@ std::string Upper(std::string name)
 const int64_t kSurelyAtRestMs = 60000;
 // A writer that holds a file for longer than this has it offered as it is (the documented bound).
 const int64_t kLongestWriteSeconds = 30 * 60;
+// A file stamped longer ago than this before the pass is taken to be at rest (the documented rule).
+const int64_t kWrittenLongAgoSeconds = 60;
 
 const char* const kLost = "lost";
 const char* const kDangerous = "dangerous entry opened";
@@ -149,6 +153,18 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     lastTime = std::min(lastTime, m_world->ClockAt(changedTick));
     if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTime)
         fax.residual = "stamped older than LastTime";
+    // The first listing also meets what comes while it runs: LastTime follows that too.
+    const int64_t lastTimeMet =
+        std::min(m_inPass ? m_newestComeBeforePrompt : INT64_MIN, m_world->ClockAt(changedTick));
+    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTimeMet)
+        fax.residual = "stamped older than a LastTime come while the listing ran";
+    // Nor can the first pass of a process tell one of LastTime's own second that comes while it
+    // lists from one that was there before the restart: none of that second is new to it.
+    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == m_onDisk)
+        fax.residual = "in LastTime's second, come during the first pass after a start";
+    const bool comeWhileFirstListed = m_inPass && !m_promptShown && StandIns().openListings > 0;
+    if (comeWhileFirstListed && fax.stamp <= m_world->ClockAt(changedTick))
+        m_newestComeBeforePrompt = std::max(m_newestComeBeforePrompt, fax.stamp);
 }
 
 void COracle::Disappeared(const Thing& thing)
@@ -202,6 +218,7 @@ void COracle::PassBegins()
     m_passStart = m_world->Tick();
     m_clockAtPassStart = m_world->Clock();
     m_newestAtPassStart = INT64_MIN;
+    m_newestComeBeforePrompt = INT64_MIN;
     m_passBusy = false;
     const int64_t lastTime = m_onDisk;
     Say("pass " + std::to_string(m_pass) + " begins, LastTime " + std::to_string(lastTime));
@@ -217,9 +234,13 @@ void COracle::PassBegins()
         fax.listed = true;
         // Until a pass of the new process has met them, the entries in LastTime's own second
         // cannot be told from those dealt with: what came there after the last pass is not offered.
+        // A pass may put off its prompt once, for a second look at a file met first: one due only at
+        // such a pass, whose next pass was killed, was never offered either.
         if (m_firstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == lastTime &&
             !fax.dueAtAnEndedPass)
-            fax.residual = "in LastTime's second at a start";
+            fax.residual = fax.dueAtUnpromptedPasses == 0
+                               ? "in LastTime's second at a start"
+                               : "in LastTime's second at a start, its prompt put off";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
     if (m_firstPassOfRun) {
@@ -227,6 +248,7 @@ void COracle::PassBegins()
             if (!fax.present && fax.offer == Fax::Certain && fax.stamp == lastTime)
                 fax.mayReturn = "put back in LastTime's second after a restart";
     }
+    m_inFirstPassOfRun = m_firstPassOfRun;
     m_firstPassOfRun = false;
 }
 
@@ -265,6 +287,12 @@ void COracle::Opened(const std::string& path)
     // Stamped older than what the pass had met, it is taken for an old fax, which is at rest.
     if (thing->appending && !thing->held && fax->residual == "stamped older than LastTime") {
         ++m_figures.residuals["stamped older than LastTime, opened as it was"];
+        return;
+    }
+    // Stamped more than a minute before the pass, a file is at rest by the documented rule: a writer
+    // that appends to it without holding it and without moving its stamps yet cannot be seen.
+    if (thing->appending && !thing->held && thing->Stamp() < m_clockAtPassStart - kWrittenLongAgoSeconds) {
+        ++m_figures.residuals["stamped over a minute before the pass, opened as it was"];
         return;
     }
     if ((thing->held && !heldPastBound) || thing->appending) {
@@ -333,13 +361,14 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
         Fax& fax = m_faxes[index];
         if (fax.restSince < m_passStart)
             ++fax.quietPasses;
-        if (m_dueAtStart.count(index))
+        if (m_dueAtStart.count(index) && (m_promptShown || ++fax.dueAtUnpromptedPasses > 1))
             fax.dueAtAnEndedPass = true;
     }
     m_completedInRun = true;
     m_lastCompletedBusy = m_passBusy;
     m_clockAtLastCompleted = m_clockAtPassStart;
     m_inPass = false;
+    m_inFirstPassOfRun = false;
 }
 
 void COracle::Killed(bool duringAPass)
@@ -352,6 +381,7 @@ void COracle::Killed(bool duringAPass)
                 fax.offerPassKilled = true;
     }
     m_inPass = false;
+    m_inFirstPassOfRun = false;
 }
 
 // What the new process may offer again: whatever it cannot tell from LastTime on disk, for a reason
@@ -390,6 +420,10 @@ void COracle::Final()
             continue;
         if (!fax.residual.empty())
             ++m_figures.residuals[fax.residual];
+        // Windows drops a name's trailing dots and blanks: the shell opens another name than such a
+        // folder's, and the program rightly opens nothing in its place.
+        else if (thing->folder && (thing->name.back() == '.' || thing->name.back() == ' '))
+            ++m_figures.residuals["a folder named with a trailing dot or blank, which the shell cannot open"];
         else
             Report(kLost, Name(fax) + " never offered");
     }

@@ -80,7 +80,8 @@ private:
         bool offerPassKilled = false;
         std::string mayReturn; // why a second offer after the last restart is allowed
         std::string residual;  // why it may never be offered
-        bool dueAtAnEndedPass = false;
+        bool dueAtAnEndedPass = false; // one that asked, or the second in a row that did not
+        int dueAtUnpromptedPasses = 0;
         bool listed = false; // present when a pass began or while one ran: it may have been met
     };
 
@@ -102,6 +103,7 @@ private:
     int m_run = 0;
     bool m_inPass = false;
     bool m_firstPassOfRun = true;
+    bool m_inFirstPassOfRun = false; // a pass under way is the first of its process
     bool m_promptShown = false;
     std::vector<int> m_answers;
     std::vector<size_t> m_atFirstPrompt;
@@ -109,6 +111,7 @@ private:
     int64_t m_passStart = 0;
     int64_t m_clockAtPassStart = 0;
     int64_t m_newestAtPassStart = 0;
+    int64_t m_newestComeBeforePrompt = INT64_MIN; // ... of what came while its first listing ran
     bool m_passBusy = false;
 
     bool m_completedInRun = false;

@@ -15,6 +15,7 @@ struct SwapCase {
     std::vector<FindData> offered; // the new entries when the pass lists the folder
     std::vector<FindData> swapped; // the folder after the swap
     Paths opened;
+    std::vector<std::string> heldAfterTheSwap = {}; // names that a writer holds from the swap on
 };
 
 void PrintTo(const SwapCase& c, std::ostream* out) { *out << c.name; }
@@ -44,6 +45,9 @@ const SwapCase kSwaps[] = {
       { "C:\\Faxe\\bericht.pdf" } },
     // One written anew since it was offered is offered anew, by the next pass.
     { "WrittenAnew", AtThePrompt, { MakeEntry("fax.tif", T, T) }, { MakeEntry("fax.tif", T + 1, T + 1) }, {} },
+    // A fax of a few seconds ago is written anew, with older stamps, by a writer that holds it.
+    { "WrittenAnewWithOlderStampsByAWriterThatHoldsIt", AtThePrompt,
+      { MakeEntry("fax.tif", T + 3595, T + 3595) }, { MakeEntry("fax.tif", T, T) }, {}, { "fax.tif" } },
     { "TrailingBlankWithoutTheEntryWindowsWouldOpen", AtThePrompt,
       { MakeEntry("bericht.pdf ", T, T) }, { MakeEntry("bericht.pdf ", T, T) }, {} },
     { "TrailingDotsNameAFolder", AtThePrompt,
@@ -72,6 +76,7 @@ TEST_P(EntrySwapped, OnlyWhatIsStillWhatWasOfferedIsOpened)
     Answer({ IDOK });
     const auto swap = [&] {
         Lay(c.when == AtThePrompt ? c.swapped : WithFaxBefore(c.swapped));
+        StandIns().beingWritten = c.heldAfterTheSwap;
         StandIns().whileOpening = nullptr;
     };
     if (c.when == AtThePrompt) {

@@ -101,21 +101,44 @@ TEST_F(WatchPass, FoldersAreNotCheckedForWriters)
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\Scans\\" }));
 }
 
-// A file written a moment before the start may still be being written: it is looked at again a
-// second later, and the prompt waits for that look, so that it is one prompt for all.
-TEST_F(WatchPass, FreshFileAtStartIsOfferedWithTheOthersAfterItsSecondLook)
+// A file written a moment before the start, or in the pass's own second, may still be being
+// written: it is looked at again a second later, and the prompt waits for that look, so that it is
+// one prompt for all, also for a file that only the quiet second before the first look showed at
+// rest.
+struct SecondLookCase {
+    const char* name;
+    bool quietBefore; // the first look came after a quiet second
+    int64_t oldAge;   // seconds before the clock: the file known to be at rest
+    int64_t freshAge; // ... the one that may still be being written
+};
+
+void PrintTo(const SecondLookCase& c, std::ostream* out) { *out << c.name; }
+
+const SecondLookCase kSecondLooks[] = {
+    { "AtStart", false, 3600, 5 },
+    { "InThePassesOwnSecondAfterAQuietOne", true, 5, 0 },
+};
+
+class FreshFile : public WatchPass, public testing::WithParamInterface<SecondLookCase> {};
+
+TEST_P(FreshFile, IsOfferedWithTheOthersAfterItsSecondLook)
 {
     const int64_t now = StandIns().now;
-    Lay({ MakeEntry("alt.tif", T, T), MakeEntry("frisch.tif", now - 5, now - 5) });
+    Lay({ MakeEntry("alt.tif", now - GetParam().oldAge, now - GetParam().oldAge),
+          MakeEntry("frisch.tif", now - GetParam().freshAge, now - GetParam().freshAge) });
     Answer({ IDOK, IDOK });
-    PassUnsettled();
+    m_state.quietBeforePass = GetParam().quietBefore;
+    RunWatchPass(m_state);
     EXPECT_EQ(Prompts(), 0);
     EXPECT_EQ(StandIns().sleeps, (std::vector<DWORD>{ 1000 })) << "looked at again a second later";
     PassUnsettled();
     EXPECT_EQ(Prompts(), 1);
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\frisch.tif" }));
-    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 5, 30));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - GetParam().freshAge, 30));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FreshFile, testing::ValuesIn(kSecondLooks),
+                         [](const testing::TestParamInfo<SecondLookCase>& info) { return info.param.name; });
 
 // The folder's change notification in place of the plain sleep.
 class WokenPass : public WatchPass {
