@@ -108,8 +108,9 @@ bool OpensAsProgram(const CString& type)
     OpenCommand command;
     if (!LookUpOpenCommand(type, command))
         return false;
-    return RunsTheFileItself(FirstWordOf(command.line)) || RunsTheFileItself(command.program) ||
-           IsScriptHost(FirstWordOf(command.line)) || IsScriptHost(command.program);
+    const CString firstWord = FirstWordOf(command.line);
+    return RunsTheFileItself(firstWord) || RunsTheFileItself(command.program) || IsScriptHost(firstWord) ||
+           IsScriptHost(command.program);
 }
 
 bool IsDangerousType(const CString& type)

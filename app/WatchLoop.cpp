@@ -244,16 +244,17 @@ Decision AskWhetherToShow(const Findings& found)
     return decision;
 }
 
-// Right before the shell is handed an entry by the name it was met by, it is looked at again as
-// it is now, and held so until the shell has it: still there, still the same (its kind and time
-// stamps: one written anew is offered anew), neither name nor content a program.
+// Right before the shell is handed an entry by the name it was met by (which the second listing
+// has just judged), it is looked at again as it is now, and held so until the shell has it: still
+// there, still the same (its kind and time stamps: one written anew is offered anew), neither
+// name nor content a program.
 void OpenIfStillSafe(const CString& dir, const FindData& met)
 {
     const CHeldEntry now(dir, met);
     if (!now.IsHeld())
         return;
     const bool same = IsFolder(now.Entry()) == IsFolder(met) && NewestTimeOf(now.Entry()) == NewestTimeOf(met);
-    if (same && !IsDangerousToOpen(met) && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
+    if (same && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
         now.ShellOpen();
 }
 

@@ -4,7 +4,7 @@
 
 # The open trusts what the listing said, not what is there right before it.
 velkaron_mutant(open-without-the-check app/WatchLoop.cpp "dangerous entry opened"
-    [=[    if (same && !IsDangerousToOpen(met) && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))]=]
+    [=[    if (same && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))]=]
     [=[    if (same || true)]=])
 
 # The record passes a file still being written, so that its finished stamp lies behind LastTime.
