@@ -60,11 +60,8 @@ bool CFolderChanges::Rearm()
     return true;
 }
 
-void CFolderChanges::Close()
+void CFolderChanges::End(intptr_t)
 {
-    if (!IsOpen())
-        return;
-    Release();
     --StandIns().openWatches;
     Log("close");
 }

@@ -54,18 +54,16 @@ bool CFindHandle::FindNext(FindData& entry)
 {
     if (StandIns().whileListing)
         StandIns().whileListing();
-    Listing& listing = s_listings.at(m_handle);
+    Listing& listing = s_listings.at(m_handle.Get());
     if (listing.next >= listing.entries.size())
         return false;
     entry = listing.entries[listing.next++];
     return true;
 }
 
-void CFindHandle::Close()
+void CFindHandle::End(intptr_t handle)
 {
-    if (!IsOpen())
-        return;
-    s_listings.erase(Release());
+    s_listings.erase(handle);
     --StandIns().openListings;
 }
 

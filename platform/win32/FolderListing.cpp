@@ -41,17 +41,13 @@ CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
 bool CFindHandle::FindNext(FindData& entry)
 {
     WIN32_FIND_DATAW found{};
-    if (!FindNextFileW(HandleOf(m_handle), &found))
+    if (!FindNextFileW(HandleOf(m_handle.Get()), &found))
         return false;
     FillEntry(found, entry);
     return true;
 }
 
-void CFindHandle::Close()
-{
-    if (IsOpen())
-        FindClose(HandleOf(Release()));
-}
+void CFindHandle::End(intptr_t handle) { FindClose(HandleOf(handle)); }
 
 // One folder has one volume and one file index, however its path is spelled.
 bool IsSameFolder(const char* first, const char* second)
