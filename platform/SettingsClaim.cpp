@@ -4,7 +4,8 @@
 
 CSettingsClaim::WaitResult CSettingsClaim::Wait(CFolderChanges& changes, DWORD milliseconds) const
 {
-    return m_newer.IsOpen() ? WaitForChangeOrNewer(changes, milliseconds) : WaitForChangeAlone(changes, milliseconds);
+    return m_newer.IsOpen() ? WaitForChangeOrNewer(changes, milliseconds)
+                            : WaitForChangeAlone(changes, milliseconds);
 }
 
 CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeAlone(CFolderChanges& changes, DWORD milliseconds)
