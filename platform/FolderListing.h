@@ -70,6 +70,3 @@ private:
 // Starts listing the entries that match a pattern with wildcards and fills in the first one.
 // The handle is not open when nothing matches or the listing cannot be started.
 CFindHandle FindFirstEntry(const char* pattern, FindData& entry);
-
-// Whether two paths name one folder, however they are spelled ("" is the working folder).
-bool IsSameFolder(const char* first, const char* second);
