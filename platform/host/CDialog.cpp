@@ -2,6 +2,8 @@
 
 #include "platform/CDialog.h"
 
+HWND const kHostWindow = reinterpret_cast<HWND>(0x102);
+
 // The dialog goes through the messages a real one gets: WM_INITDIALOG, then the command of the
 // button that the scripted answer stands for.
 int CDialog::DoModal()
