@@ -1,6 +1,6 @@
 #pragma once
-#include "CString.h"
 #include "HandleOwner.h"
+#include "platform/afx/CString.h"
 
 #include <cstdint>
 #include <string>

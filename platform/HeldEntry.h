@@ -1,7 +1,7 @@
 #pragma once
-#include "CString.h"
 #include "FolderListing.h"
 #include "HandleOwner.h"
+#include "platform/afx/CString.h"
 
 #include <cstdint>
 #include <string>

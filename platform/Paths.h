@@ -1,5 +1,5 @@
 #pragma once
-#include "CString.h"
+#include "platform/afx/CString.h"
 
 // The folder part of a command-line argument or a search pattern, up to and including what ends
 // it: the last backslash; without any, the last forward slash, or else a drive's colon. Whatever

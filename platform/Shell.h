@@ -1,5 +1,5 @@
 #pragma once
-#include "CString.h"
+#include "platform/afx/CString.h"
 
 // Whether the system counts a type (".exe") as one that runs code when opened. Not every
 // Windows can tell; where it cannot, the answer is no.

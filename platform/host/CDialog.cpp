@@ -1,6 +1,6 @@
 #include "StandIns.h"
 
-#include "platform/CDialog.h"
+#include "platform/afx/CDialog.h"
 
 HWND const kHostWindow = reinterpret_cast<HWND>(0x102);
 

@@ -1,6 +1,6 @@
 #include "StandIns.h"
 
-#include "platform/CPaintDC.h"
+#include "platform/afx/CPaintDC.h"
 
 HDC const kHostPaintDC = reinterpret_cast<HDC>(0xDC);
 

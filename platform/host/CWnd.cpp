@@ -1,6 +1,6 @@
 #include "StandIns.h"
 
-#include "platform/CWnd.h"
+#include "platform/afx/CWnd.h"
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
