@@ -1,5 +1,6 @@
 #include "DangerousTypes.h"
 
+#include "platform/Shell.h"
 #include "platform/System.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/FolderListing.h"
-#include "platform/Shell.h"
+#include "platform/HeldEntry.h"
 
 // Whether the shell must never be handed an entry: opening it would run code rather than show a
 // document, or, for a file without a type, would let the shell look for a program of that name.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/CWinApp.h"
+#include "platform/afx/CWinApp.h"
 
 class CFaxWatchApp : public CWinApp {
 public:

@@ -1,6 +1,6 @@
 #include "OwnFiles.h"
 
-#include "app/StartUp.h"
+#include "platform/Paths.h"
 #include "platform/System.h"
 
 #include <cstring>

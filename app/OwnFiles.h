@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/CString.h"
+#include "platform/afx/CString.h"
 #include "platform/FolderListing.h"
 
 // The program's own settings file and the temporary files it is written through

@@ -6,12 +6,6 @@
 // without any dot, "Velkaron.vlk" in the current folder.
 CString SettingsPathFor(const CString& programPath);
 
-// The folder part of a command-line argument or a search pattern, up to and including what ends
-// it: the last backslash; without any, the last forward slash, or else a drive's colon. Whatever
-// follows (a file name, or a folder name without closing separator) is dropped; with none of
-// them the folder part is empty, the current folder.
-CString FolderOfArgument(const CString& argument);
-
 // Builds the watch state from the command line: one argument names the folder, anything else
 // reads the settings file. Ends the process with exit code 1 when that file cannot be opened,
 // and with 0 where a newer start on the same settings file came while this one waited for its

@@ -1,8 +1,8 @@
 #include "WaitForChange.h"
 
-#include "app/StartUp.h"
 #include "app/Yielding.h"
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "platform/System.h"
 
 #include <algorithm>

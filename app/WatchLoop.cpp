@@ -5,7 +5,7 @@
 #include "app/WaitForChange.h"
 #include "platform/Clock.h"
 #include "platform/FolderListing.h"
-#include "platform/Shell.h"
+#include "platform/HeldEntry.h"
 #include "platform/System.h"
 #include "ui/FaxPromptDlg.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/EntriesDealtWith.h"
 #include "app/EntriesBeingWritten.h"
-#include "platform/CString.h"
+#include "platform/afx/CString.h"
 #include "platform/FolderChanges.h"
 #include "platform/SettingsClaim.h"
 #include "settings/WatchSettings.h"

@@ -12,7 +12,7 @@
 #include "bench/ProcessFigures.h"
 #include "bench/PromptAnswer.h"
 #include "bench/Stopwatch.h"
-#include "platform/CWinApp.h"
+#include "platform/afx/CWinApp.h"
 #include "platform/Clock.h"
 #include "platform/FolderListing.h"
 #include "platform/System.h"

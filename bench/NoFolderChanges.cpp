@@ -10,4 +10,4 @@ CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD) { return Failed;
 
 bool CFolderChanges::Rearm() { return false; }
 
-void CFolderChanges::Close() {}
+void CFolderChanges::End(intptr_t) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include "HandleOwner.h"
 #include "WinTypes.h"
 
 #include <cstdint>
@@ -10,28 +11,22 @@ public:
     enum WaitResult { Changed, TimedOut, Failed };
 
     CFolderChanges() = default;
-    CFolderChanges(CFolderChanges&& other) noexcept : m_handle(other.Release()) {}
-    CFolderChanges& operator=(CFolderChanges&& other) noexcept;
-    CFolderChanges(const CFolderChanges&) = delete;
-    CFolderChanges& operator=(const CFolderChanges&) = delete;
-    ~CFolderChanges() { Close(); }
 
     // Watches a folder ("" is the working folder) for names of files and folders that come, go
     // or change, and for sizes and write times. Not open where that cannot be set up.
     static CFolderChanges Watch(const char* folder);
 
-    bool IsOpen() const { return m_handle != kNone; }
+    bool IsOpen() const { return m_handle.IsOpen(); }
     // Waits for a change, at most that long.
     WaitResult WaitForChange(DWORD milliseconds);
     // Arms the notification for the next change, once a wait has seen one.
     bool Rearm();
-    void Close();
+    void Close() { m_handle.Close(); }
 
 private:
     friend class CSettingsClaim; // waits on the notification and a newer start at once
-    static constexpr intptr_t kNone = 0;
     explicit CFolderChanges(intptr_t handle) : m_handle(handle) {}
-    intptr_t Release();
+    static void End(intptr_t handle);
 
-    intptr_t m_handle = kNone;
+    CHandleOwner<intptr_t, End> m_handle;
 };

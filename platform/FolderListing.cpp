@@ -28,19 +28,3 @@ CString TypeOf(const FindData& entry)
 {
     return entry.ownName[0] ? TypeOf(AnsiOf(entry.ownName).c_str()) : TypeOf(entry.name);
 }
-
-CFindHandle& CFindHandle::operator=(CFindHandle&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        m_handle = other.Release();
-    }
-    return *this;
-}
-
-intptr_t CFindHandle::Release()
-{
-    const intptr_t handle = m_handle;
-    m_handle = kNone;
-    return handle;
-}

@@ -1,5 +1,6 @@
 #pragma once
-#include "CString.h"
+#include "HandleOwner.h"
+#include "platform/afx/CString.h"
 
 #include <cstdint>
 #include <string>
@@ -54,27 +55,18 @@ class CFindHandle {
 public:
     CFindHandle() = default;
     explicit CFindHandle(intptr_t handle) : m_handle(handle) {}
-    CFindHandle(CFindHandle&& other) noexcept : m_handle(other.Release()) {}
-    CFindHandle& operator=(CFindHandle&& other) noexcept;
-    CFindHandle(const CFindHandle&) = delete;
-    CFindHandle& operator=(const CFindHandle&) = delete;
-    ~CFindHandle() { Close(); }
 
-    bool IsOpen() const { return m_handle != kNone; }
+    bool IsOpen() const { return m_handle.IsOpen(); }
     // Fills in the next entry; false when there is none left.
     bool FindNext(FindData& entry);
-    void Close();
+    void Close() { m_handle.Close(); }
 
 private:
-    static constexpr intptr_t kNone = -1;
-    intptr_t Release();
+    static void End(intptr_t handle);
 
-    intptr_t m_handle = kNone;
+    CHandleOwner<intptr_t, End> m_handle;
 };
 
 // Starts listing the entries that match a pattern with wildcards and fills in the first one.
 // The handle is not open when nothing matches or the listing cannot be started.
 CFindHandle FindFirstEntry(const char* pattern, FindData& entry);
-
-// Whether two paths name one folder, however they are spelled ("" is the working folder).
-bool IsSameFolder(const char* first, const char* second);

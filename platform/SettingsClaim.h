@@ -1,5 +1,6 @@
 #pragma once
 #include "FolderChanges.h"
+#include "HandleOwner.h"
 #include "WinTypes.h"
 
 #include <cstdint>
@@ -13,11 +14,6 @@ public:
     enum WaitResult { Changed, TimedOut, Failed, Newer };
 
     CSettingsClaim() = default;
-    CSettingsClaim(CSettingsClaim&& other) noexcept;
-    CSettingsClaim& operator=(CSettingsClaim&& other) noexcept;
-    CSettingsClaim(const CSettingsClaim&) = delete;
-    CSettingsClaim& operator=(const CSettingsClaim&) = delete;
-    ~CSettingsClaim() { Close(); }
 
     // Announces this process as the newest start for the settings file at path and waits until
     // the one that watches with it, if any, has yielded. Claims nothing where the file's folder
@@ -34,11 +30,12 @@ public:
 private:
     WaitResult WaitForChangeOrNewer(CFolderChanges& changes, DWORD milliseconds) const;
     static WaitResult WaitForChangeAlone(CFolderChanges& changes, DWORD milliseconds);
-    void Close();
+    static void End(intptr_t handle);
+    typedef CHandleOwner<intptr_t, End> CClaimHandle;
 
-    intptr_t m_turn = 0;    // held while this process watches
-    intptr_t m_starts = 0;  // counts the starts, so that the newest can be told
-    intptr_t m_newer = 0;   // set by each start, to wake the one watching
+    CClaimHandle m_turn;    // held while this process watches
+    CClaimHandle m_starts;  // counts the starts, so that the newest can be told
+    CClaimHandle m_newer;   // set by each start, to wake the one watching
     long m_ticket = 0;      // this start's number
     bool m_bSuperseded = false;
 };

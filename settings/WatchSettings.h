@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/CString.h"
+#include "platform/afx/CString.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "FaxPromptDlg.h"
 
-#include "platform/CPaintDC.h"
+#include "platform/afx/CPaintDC.h"
 #include "platform/User32.h"
 #include "res/resource.h"
 

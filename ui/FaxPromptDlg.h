@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/CDialog.h"
-#include "platform/CRect.h"
+#include "platform/afx/CDialog.h"
+#include "platform/afx/CRect.h"
 
 // Asks whether the new faxes are to be shown: IDOK for "Anzeigen", IDCANCEL for "Ignorieren".
 class CFaxPromptDlg : public CDialog {

@@ -1,6 +1,5 @@
 #include "StandIns.h"
 
-#include "platform/Clock.h"
 #include "platform/FolderChanges.h"
 
 #include <string>
@@ -11,14 +10,6 @@ intptr_t s_nextHandle = 1;
 
 void Log(const std::string& line) { StandIns().changeLog.push_back(line); }
 }
-
-int64_t SecondsSince1970()
-{
-    const HostStandIns& standIns = StandIns();
-    return standIns.clock ? standIns.clock() : standIns.now;
-}
-
-DWORD TickCount() { return StandIns().ticks; }
 
 CFolderChanges CFolderChanges::Watch(const char* folder)
 {
@@ -60,11 +51,8 @@ bool CFolderChanges::Rearm()
     return true;
 }
 
-void CFolderChanges::Close()
+void CFolderChanges::End(intptr_t)
 {
-    if (!IsOpen())
-        return;
-    Release();
     --StandIns().openWatches;
     Log("close");
 }

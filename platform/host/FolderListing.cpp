@@ -21,19 +21,6 @@ std::string UpperCase(const char* text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
-
-// The same folder however it is spelled: case, slashes, "." steps, relative to the working folder.
-std::string Normalised(const std::string& path)
-{
-    std::string full = path.size() > 1 && path[1] == ':' ? path : StandIns().workingFolder + path;
-    std::replace(full.begin(), full.end(), '/', '\\');
-    full = UpperCase(full.c_str());
-    if (full.empty() || full.back() != '\\')
-        full += '\\';
-    for (size_t dot; (dot = full.find("\\.\\")) != std::string::npos;)
-        full.erase(dot, 2);
-    return full;
-}
 }
 
 CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
@@ -54,18 +41,16 @@ bool CFindHandle::FindNext(FindData& entry)
 {
     if (StandIns().whileListing)
         StandIns().whileListing();
-    Listing& listing = s_listings.at(m_handle);
+    Listing& listing = s_listings.at(m_handle.Get());
     if (listing.next >= listing.entries.size())
         return false;
     entry = listing.entries[listing.next++];
     return true;
 }
 
-void CFindHandle::Close()
+void CFindHandle::End(intptr_t handle)
 {
-    if (!IsOpen())
-        return;
-    s_listings.erase(Release());
+    s_listings.erase(handle);
     --StandIns().openListings;
 }
 
@@ -88,9 +73,4 @@ void ArriveWhileListing(const std::string& pattern, const FindData& entry)
         if (listing.pattern == pattern && at >= listing.next)
             listing.entries.insert(listing.entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
-}
-
-bool IsSameFolder(const char* first, const char* second)
-{
-    return Normalised(first) == Normalised(second);
 }

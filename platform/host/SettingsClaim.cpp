@@ -2,7 +2,7 @@
 
 #include "platform/SettingsClaim.h"
 
-// The stand-in's turn holds nothing: m_newer only marks it as taken.
+// The stand-in's turn holds nothing: m_newer only marks it as taken, and closes as nothing.
 CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
 {
     HostStandIns& standIns = StandIns();
@@ -10,12 +10,12 @@ CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
     if (standIns.whileTakingOver)
         standIns.whileTakingOver();
     CSettingsClaim claim;
-    claim.m_newer = 1;
+    claim.m_newer = CClaimHandle(1);
     claim.m_bSuperseded = standIns.newerWhileTaking;
     return claim;
 }
 
-void CSettingsClaim::Close() { m_turn = m_starts = m_newer = 0; }
+void CSettingsClaim::End(intptr_t) {}
 
 // A newer start that came before the wait ends it at once, as the system's signal does; a change
 // of the watched folder that comes first ends it as a change.

@@ -1,7 +1,7 @@
 #pragma once
 // What the host build's stand-ins of the platform answer and what they were asked, for the
 // tests to set and read. ResetStandIns() gives a fresh machine.
-#include "platform/CRect.h"
+#include "platform/afx/CRect.h"
 #include "platform/FolderListing.h"
 #include "platform/WinTypes.h"
 

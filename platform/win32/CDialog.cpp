@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/CDialog.h"
+#include "platform/afx/CDialog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/CPaintDC.h"
+#include "platform/afx/CPaintDC.h"
 
 static_assert(sizeof(PAINTSTRUCT) <= sizeof(CPaintDC::PaintStorage), "room for PAINTSTRUCT");
 

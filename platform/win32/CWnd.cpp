@@ -2,7 +2,7 @@
 // <windows.h> renames SendMessage to SendMessageA; the class keeps its own name.
 #undef SendMessage
 
-#include "platform/CWnd.h"
+#include "platform/afx/CWnd.h"
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -24,7 +24,7 @@ CFolderChanges CFolderChanges::Watch(const char* folder)
 // sleep of that many milliseconds would.
 CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
 {
-    switch (WaitForSingleObject(HandleOf(m_handle), milliseconds)) {
+    switch (WaitForSingleObject(HandleOf(m_handle.Get()), milliseconds)) {
     case WAIT_OBJECT_0:
         return Changed;
     case WAIT_TIMEOUT:
@@ -34,10 +34,6 @@ CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
     }
 }
 
-bool CFolderChanges::Rearm() { return FindNextChangeNotification(HandleOf(m_handle)) != FALSE; }
+bool CFolderChanges::Rearm() { return FindNextChangeNotification(HandleOf(m_handle.Get())) != FALSE; }
 
-void CFolderChanges::Close()
-{
-    if (IsOpen())
-        FindCloseChangeNotification(HandleOf(Release()));
-}
+void CFolderChanges::End(intptr_t handle) { FindCloseChangeNotification(HandleOf(handle)); }

@@ -74,14 +74,7 @@ intptr_t Keep(CHandle& handle) { return reinterpret_cast<intptr_t>(handle.Releas
 
 } // namespace
 
-void CSettingsClaim::Close()
-{
-    for (intptr_t* handle : { &m_turn, &m_starts, &m_newer }) {
-        if (*handle)
-            CloseHandle(HandleOf(*handle));
-        *handle = 0;
-    }
-}
+void CSettingsClaim::End(intptr_t handle) { CloseHandle(HandleOf(handle)); }
 
 // A turn left by a process that ended without letting go (ended in the Task-Manager) is taken as
 // any other: its record is whole either way, as it is written in one step.
@@ -109,9 +102,9 @@ CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
     claim.m_bSuperseded = CountOf(starts.Get()) != claim.m_ticket;
     if (claim.m_bSuperseded)
         ReleaseMutex(turn.Get());
-    claim.m_turn = Keep(turn);
-    claim.m_starts = Keep(starts);
-    claim.m_newer = Keep(newer);
+    claim.m_turn = CClaimHandle(Keep(turn));
+    claim.m_starts = CClaimHandle(Keep(starts));
+    claim.m_newer = CClaimHandle(Keep(newer));
     return claim;
 }
 
@@ -120,10 +113,10 @@ CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
 CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes,
                                                                  DWORD milliseconds) const
 {
-    const HANDLE handles[] = { HandleOf(m_newer), HandleOf(changes.m_handle) };
+    const HANDLE handles[] = { HandleOf(m_newer.Get()), HandleOf(changes.m_handle.Get()) };
     switch (WaitForMultipleObjects(changes.IsOpen() ? 2 : 1, handles, FALSE, milliseconds)) {
     case WAIT_OBJECT_0:
-        return CountOf(HandleOf(m_starts)) != m_ticket ? Newer : TimedOut;
+        return CountOf(HandleOf(m_starts.Get())) != m_ticket ? Newer : TimedOut;
     case WAIT_OBJECT_0 + 1:
         return Changed;
     case WAIT_TIMEOUT:

@@ -1,4 +1,4 @@
-#include "platform/CString.h"
+#include "platform/afx/CString.h"
 #include "platform/host/StandIns.h"
 
 #include <gtest/gtest.h>

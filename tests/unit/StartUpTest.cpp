@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "app/WatchLoop.h"
+#include "platform/Paths.h"
 #include "platform/host/StandIns.h"
 #include "TempFolder.h"
 

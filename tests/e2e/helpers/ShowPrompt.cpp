@@ -1,6 +1,6 @@
 // Shows the prompt once and ends with the code it gave, so that tests can drive the real dialog
 // with keys before and apart from the watch loop.
-#include "platform/CWinApp.h"
+#include "platform/afx/CWinApp.h"
 #include "ui/FaxPromptDlg.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "CString.h"
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 #include <cstring>
 

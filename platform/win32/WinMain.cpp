@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "platform/CWinApp.h"
+#include "platform/afx/CWinApp.h"
 
 namespace {
 

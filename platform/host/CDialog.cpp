@@ -1,6 +1,8 @@
 #include "StandIns.h"
 
-#include "platform/CDialog.h"
+#include "platform/afx/CDialog.h"
+
+HWND const kHostWindow = reinterpret_cast<HWND>(0x102);
 
 // The dialog goes through the messages a real one gets: WM_INITDIALOG, then the command of the
 // button that the scripted answer stands for.

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/afx/CString.h"
+
+// The folder part of a command-line argument or a search pattern, up to and including what ends
+// it: the last backslash; without any, the last forward slash, or else a drive's colon. Whatever
+// follows (a file name, or a folder name without closing separator) is dropped; with none of
+// them the folder part is empty, the current folder.
+CString FolderOfArgument(const CString& argument);
+
+// Whether two paths name one folder, however they are spelled ("" is the working folder).
+bool IsSameFolder(const char* first, const char* second);
