@@ -61,6 +61,7 @@ class Terminal:
             os.execve(RUN, [RUN, *args], env)
         self.output = ""
         self.seen = 0
+        self.closed = False  # once every process that had the terminal has let go of it
         self.status = None  # as os.waitpid gives it, once tools/run has exited
 
     def read_for(self, seconds):
@@ -70,6 +71,7 @@ class Terminal:
                 try:
                     self.output += os.read(self.fd, 4096).decode("utf-8", "replace")
                 except OSError:  # the program has ended and closed the terminal
+                    self.closed = True
                     return
 
     def wait_for(self, pattern, timeout=120.0):
@@ -99,6 +101,8 @@ class Terminal:
                 self.read_for(0.5)
                 return True
             self.read_for(0.1)
+            if self.closed:  # tools/run is exiting; under load it may take a moment to be reaped
+                time.sleep(0.1)
         os.killpg(self.pid, signal.SIGKILL)
         os.waitpid(self.pid, 0)
         self.pid = None
