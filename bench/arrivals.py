@@ -13,7 +13,8 @@ Then the woken program gets faxes written over 10 s, a byte every 200 ms by a pr
 sharing mode, as a fax server on Linux writing into a Samba share does: the time from the last
 write to the prompt, and whether a prompt came while the fax was still being written.
 
-usage: arrivals.py WINDOWS_BUILD TEMPLATE_PREFIX WORK_FOLDER
+usage: arrivals.py WORK_FOLDER, with the programs and the Wine prefix of the end-to-end tests
+(tests/e2e/wine.py: VELKARON_WINDOWS_BUILD, VELKARON_WINEPREFIX).
 VELKARON_ARRIVALS: arrivals of the polling program (default 24); the woken one goes on as long.
 VELKARON_SEED: the seed of the random waits, to run the same waits again (default: the clock's).
 """
@@ -27,8 +28,12 @@ import sys
 import threading
 import time
 
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
+from wine import (BUILD, PROMPT_TITLE_PATTERN, TEMPLATE_PREFIX, end_wine, open_display, wait_for,
+                  wine_env, windows_path, xdotool)
+
 CHECK_TIME = 30
-PROMPT_TITLE = r"neue\(s\) Fax vorhanden"
 LOOK_EVERY = 0.05
 # Longer than any pass takes to come, even the plain one.
 PROMPT_WITHIN = CHECK_TIME + 30
@@ -43,24 +48,10 @@ SLOW_STEPS = 50
 SLOW_EVERY = 0.2
 
 
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def wait_for(predicate, timeout, interval=LOOK_EVERY):
-    """Polls until predicate gives something true, and gives that; None when time runs out."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(interval)
-
-
 class Side:
     """One program with its prefix, display, folder and settings file."""
 
-    def __init__(self, label, program, work, template, waits):
+    def __init__(self, label, program, work, waits):
         self.label = label
         self.name = os.path.basename(program)
         self.waits = waits  # (shortest, longest) wait before a fax, s
@@ -73,7 +64,7 @@ class Side:
         with open(self.settings, "w") as file:
             file.write(f"<Dir>{windows_path(self.faxes)}\\</Dir>\n<CheckTime>{CHECK_TIME}</CheckTime>\n")
         self.prefix = os.path.join(self.dir, "prefix")
-        shutil.copytree(template, self.prefix, symlinks=True)
+        shutil.copytree(TEMPLATE_PREFIX, self.prefix, symlinks=True)
         self.xvfb = None
         self.process = None
         self.latencies = []
@@ -81,33 +72,33 @@ class Side:
         self.failure = None
 
     def start(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as announced:
-            display = ":" + announced.readline().strip()
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=display, WINEDEBUG="-all")
+        self.xvfb, display = open_display()
+        self.env = wine_env(self.prefix, display)
         self.process = subprocess.Popen(["wine", self.exe], env=self.env, cwd=self.dir,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def stop(self):
         if self.process:
-            subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
-            subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL)
+            end_wine(self.env)
             self.process.wait()
         if self.xvfb:
             self.xvfb.kill()
             self.xvfb.wait()
 
-    def xdotool(self, *args):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
-        return result.stdout.split() if result.returncode == 0 else []
-
     def prompt(self):
-        found = self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE)
+        found = xdotool(self.env, "search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
         return found[0] if found else None
+
+    def wait_prompt(self):
+        return wait_for(self.prompt, PROMPT_WITHIN, LOOK_EVERY)
+
+    def answer(self, window, number, stamp):
+        """Return on the prompt of fax number, whose time stamp LastTime is to reach."""
+        xdotool(self.env, "key", "--window", window, "Return")
+        def done():
+            return self.prompt() is None and (self.last_time() or 0) >= stamp
+        if not wait_for(done, ANSWER_DONE_WITHIN, LOOK_EVERY):
+            raise RuntimeError(f"the prompt of fax {number} stayed, or LastTime did not reach it")
 
     def last_time(self):
         try:
@@ -127,16 +118,13 @@ class Side:
     def one_arrival(self, number):
         arrived = time.monotonic()
         stamp = self.arrive(number)
-        window = wait_for(self.prompt, PROMPT_WITHIN)
+        window = self.wait_prompt()
         seen = time.monotonic()
         if not window:
             raise RuntimeError(f"no prompt within {PROMPT_WITHIN} s of fax {number}")
         self.latencies.append(seen - arrived)
         print(f"  {self.label:<8} fax {number:3d}: prompt after {seen - arrived:6.2f} s", flush=True)
-        self.xdotool("key", "--window", window, "Return")
-        done = wait_for(lambda: self.prompt() is None and (self.last_time() or 0) >= stamp, ANSWER_DONE_WITHIN)
-        if not done:
-            raise RuntimeError(f"the prompt of fax {number} stayed, or LastTime did not reach it")
+        self.answer(window, number, stamp)
 
     def one_slow_arrival(self, number):
         """A fax written a byte at a time; no prompt may come before its last byte."""
@@ -148,17 +136,14 @@ class Side:
                 raise RuntimeError(f"a prompt while fax {number} was still being written")
             time.sleep(SLOW_EVERY)
         last_write = time.monotonic() - SLOW_EVERY
-        window = wait_for(self.prompt, PROMPT_WITHIN)
+        window = self.wait_prompt()
         if not window:
             raise RuntimeError(f"no prompt within {PROMPT_WITHIN} s of the last write of fax {number}")
         self.after_last_write.append(time.monotonic() - last_write)
         print(f"  {self.label:<8} fax {number:3d}, written over {SLOW_STEPS * SLOW_EVERY:.0f} s: prompt"
               f" {self.after_last_write[-1]:6.2f} s after its last write", flush=True)
         stamp = int(os.stat(path).st_mtime)
-        self.xdotool("key", "--window", window, "Return")
-        answered = wait_for(lambda: self.prompt() is None and (self.last_time() or 0) >= stamp, ANSWER_DONE_WITHIN)
-        if not answered:
-            raise RuntimeError(f"the prompt of fax {number} stayed, or LastTime did not reach it")
+        self.answer(window, number, stamp)
 
     def run_slow(self, rng, first):
         try:
@@ -205,13 +190,13 @@ def report(sides, seed):
     return all(not side.failure for side, _ in sides)
 
 
-def main(build, template, work):
+def main(work):
     arrivals = int(os.environ.get("VELKARON_ARRIVALS", "24"))
     seed = int(os.environ.get("VELKARON_SEED", str(time.time_ns() % 1000000)))
     # The plain pass comes CheckTime after the last one ended, so its waits span all of CheckTime:
     # a fax then comes at any moment of its interval, not only early in it.
-    woken = Side("woken", os.path.join(build, "Velkaron.exe"), work, template, (1, 10))
-    polling = Side("polling", os.path.join(build, "bench", "VelkaronPolling.exe"), work, template, (1, CHECK_TIME))
+    woken = Side("woken", os.path.join(BUILD, "Velkaron.exe"), work, (1, 10))
+    polling = Side("polling", os.path.join(BUILD, "bench", "VelkaronPolling.exe"), work, (1, CHECK_TIME))
     polling_done = threading.Event()
 
     def run_woken():
@@ -244,4 +229,4 @@ def main(build, template, work):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:4]))
+    sys.exit(main(sys.argv[1]))

@@ -13,6 +13,8 @@ import unittest
 
 import pefile
 
+from wine import PROMPT_TITLE
+
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.environ.get("VELKARON_WINDOWS_BUILD", os.path.join(TOP, "build", "windows"))
 EXE = os.path.join(BUILD, "Velkaron.exe")
@@ -27,7 +29,7 @@ PROMPT = {
     "dlgVer": 1, "signature": 0xFFFF,
     "style": 0x90C800C0, "exStyle": 0x00040000,
     "x": 0, "y": 0, "cx": 320, "cy": 58,
-    "menu": None, "windowClass": None, "title": "neue(s) Fax vorhanden",
+    "menu": None, "windowClass": None, "title": PROMPT_TITLE,
     "pointsize": 8, "weight": 0, "italic": 0, "charset": 1, "typeface": "MS Sans Serif",
 }
 PROMPT_CONTROLS = [

@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-from wine import TOP, put_file, start_display, wait_for
+from wine import PROMPT_TITLE, PROMPT_TITLE_PATTERN, TOP, end_wine, put_file, start_display, wait_for, xdotool
 
 RUN = os.path.join(TOP, "tools", "run")
 QUESTION = "Sollen die Faxe angezeigt werden?"
@@ -46,9 +46,7 @@ class RunCase(unittest.TestCase):
         self.env.pop("DISPLAY", None)
 
     def _end_wine(self):
-        env = dict(self.env, WINEPREFIX=os.path.join(self.home, "build", "run", "prefix"))
-        subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=env, stderr=subprocess.DEVNULL)
+        end_wine(dict(self.env, WINEPREFIX=os.path.join(self.home, "build", "run", "prefix")))
 
     def drop(self, name):
         return put_file(os.path.join(self.faxes, name), time.time())
@@ -63,6 +61,7 @@ class Terminal:
             os.execve(RUN, [RUN, *args], env)
         self.output = ""
         self.seen = 0
+        self.closed = False  # once every process that had the terminal has let go of it
         self.status = None  # as os.waitpid gives it, once tools/run has exited
 
     def read_for(self, seconds):
@@ -72,6 +71,7 @@ class Terminal:
                 try:
                     self.output += os.read(self.fd, 4096).decode("utf-8", "replace")
                 except OSError:  # the program has ended and closed the terminal
+                    self.closed = True
                     return
 
     def wait_for(self, pattern, timeout=120.0):
@@ -101,6 +101,8 @@ class Terminal:
                 self.read_for(0.5)
                 return True
             self.read_for(0.1)
+            if self.closed:  # tools/run is exiting; under load it may take a moment to be reaped
+                time.sleep(0.1)
         os.killpg(self.pid, signal.SIGKILL)
         os.waitpid(self.pid, 0)
         self.pid = None
@@ -124,7 +126,7 @@ class WithoutADesktop(RunCase):
 
     def ask(self):
         """Waits for the question in the terminal, as the dialog has it."""
-        shown = self.terminal.wait_for(r"run: \d\d:\d\d:\d\d neue\(s\) Fax vorhanden\r\n"
+        shown = self.terminal.wait_for(r"run: \d\d:\d\d:\d\d " + re.escape(PROMPT_TITLE) + r"\r\n"
                                        r" +" + re.escape(QUESTION) + r"\r\n +" + re.escape(CHOICES))
         self.assertTrue(shown, "the question did not come to the terminal:\n" + self.terminal.output)
 
@@ -247,10 +249,6 @@ class WithADesktop(RunCase):
         os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
         self.env.update(DISPLAY=self.display, PATH=viewers + os.pathsep + os.environ["PATH"])
 
-    def xdotool(self, *args):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
-        return result.stdout.split() if result.returncode == 0 else []
-
     def handed_over(self):
         if not os.path.exists(self.handed):
             return []
@@ -264,10 +262,10 @@ class WithADesktop(RunCase):
         self.addCleanup(lambda: run.poll() is None and os.killpg(run.pid, signal.SIGINT))
         os.makedirs(self.faxes, exist_ok=True)
         fax = self.drop("fax.pdf")
-        prompt = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
-                                               r"neue\(s\) Fax vorhanden"), 120)
+        prompt = wait_for(lambda: xdotool(self.env, "search", "--onlyvisible", "--name",
+                                          PROMPT_TITLE_PATTERN), 120)
         self.assertTrue(prompt, "the prompt did not show on the desktop")
-        self.xdotool("key", "--window", prompt[0], "Return")
+        xdotool(self.env, "key", "--window", prompt[0], "Return")
         self.assertEqual(wait_for(self.handed_over, 60), ["file://" + fax])
 
         os.killpg(run.pid, signal.SIGINT)

@@ -3,7 +3,7 @@ import os
 import time
 import unittest
 
-from wine import ShellCase, WineCase, put_file, settings_bytes, wait_for, windows_path
+from wine import PROMPT_TITLE_PATTERN, ShellCase, WineCase, put_file, settings_bytes, wait_for, windows_path
 
 
 class StartUp(WineCase):
@@ -69,7 +69,7 @@ class SecondStart(ShellCase):
     recorded what it offered, and the second goes on from that record."""
 
     def prompts(self):
-        return self.xdotool("search", "--onlyvisible", "--name", r"neue\(s\) Fax vorhanden")
+        return self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
 
     def answer_the_only_prompt(self):
         self.assertIsNotNone(self.prompt(), "the prompt did not appear")

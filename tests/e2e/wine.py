@@ -1,9 +1,10 @@
-"""Runs the real Velkaron.exe under Wine on a private virtual display, one case at a time.
+"""Runs the real Velkaron.exe under Wine on a private virtual display.
 
 Each case gets a copy of the template Wine prefix, its own Xvfb and its own folder, and ends its
 Wine processes and its display when it is over.
 """
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -15,6 +16,8 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 BUILD = os.environ.get("VELKARON_WINDOWS_BUILD", os.path.join(TOP, "build", "windows"))
 TEMPLATE_PREFIX = os.environ.get("VELKARON_WINEPREFIX", os.path.join(TOP, "build", "wineprefix"))
 PROMPT_TITLE = "neue(s) Fax vorhanden"
+# xdotool's --name takes a regular expression.
+PROMPT_TITLE_PATTERN = re.escape(PROMPT_TITLE)
 
 
 def wait_for(predicate, timeout=30.0, interval=0.1):
@@ -45,8 +48,8 @@ def prefix_is_32_bit_only(prefix):
         return any(line.strip() == "#arch=win32" for line in file)
 
 
-def start_display(case):
-    """A private Xvfb display of its own for case, ended when the case is over; its name."""
+def open_display():
+    """A private Xvfb display of its own: its process, and its name."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
@@ -54,9 +57,31 @@ def start_display(case):
     os.close(write_end)
     with os.fdopen(read_end) as announced:
         number = announced.readline().strip()
+    return xvfb, ":" + number
+
+
+def start_display(case):
+    """A private Xvfb display for case, ended when the case is over; its name."""
+    xvfb, name = open_display()
     case.addCleanup(xvfb.wait)
     case.addCleanup(xvfb.kill)
-    return ":" + number
+    return name
+
+
+def wine_env(prefix, display, **more):
+    return dict(os.environ, WINEPREFIX=prefix, DISPLAY=display, WINEDEBUG="-all", **more)
+
+
+def end_wine(env):
+    """Ends every Wine process of env's prefix and waits until they are gone."""
+    subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, stderr=subprocess.DEVNULL)
+
+
+def xdotool(env, *args):
+    """What xdotool printed, split into words; nothing where it failed (no window found)."""
+    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True)
+    return result.stdout.split() if result.returncode == 0 else []
 
 
 class WineCase(unittest.TestCase):
@@ -73,8 +98,7 @@ class WineCase(unittest.TestCase):
         self.prefix = os.path.join(self.dir, "prefix")
         shutil.copytree(TEMPLATE_PREFIX, self.prefix, symlinks=True)
         self.display = start_display(self)
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display,
-                        WINEDEBUG="-all", **self._locale_env())
+        self.env = wine_env(self.prefix, self.display, **self._locale_env())
         self.addCleanup(self._end_wine)
         self.display_windows = set(self.xdotool("search", "--onlyvisible", "--name", ""))
         self.exe = self.copy_program(self.dir)
@@ -92,8 +116,7 @@ class WineCase(unittest.TestCase):
         return {"LOCPATH": locales, "LC_ALL": self.locale, "LANG": self.locale}
 
     def _end_wine(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL)
+        end_wine(self.env)
 
     def copy_program(self, folder, name="Velkaron.exe"):
         os.makedirs(folder, exist_ok=True)
@@ -117,8 +140,7 @@ class WineCase(unittest.TestCase):
         process.communicate()
 
     def xdotool(self, *args):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
-        return result.stdout.split() if result.returncode == 0 else []
+        return xdotool(self.env, *args)
 
     def visible_windows(self):
         """Visible windows, without the display's own and the 1 x 1 helpers that Wine keeps."""
@@ -134,8 +156,8 @@ class WineCase(unittest.TestCase):
 
     def prompt(self, timeout=30.0):
         """The prompt's window, once it is shown; None when it does not come."""
-        found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
-                                              r"neue\(s\) Fax vorhanden"), timeout)
+        found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN),
+                         timeout)
         return found[0] if found else None
 
     def press(self, window, key):
