@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from wine import ShellCase, put_file, settings_bytes
+from wine import ShellCase, put_file, recorded_paths, settings_bytes
 
 NOW = int(time.time())
 
@@ -19,9 +19,7 @@ class NameOutsideTheCodePage(ShellCase):
     def opened_as_given(self):
         """The paths the viewer was given, as the system gave them (an 8-bit viewer sees a
         look-alike of a name its code page cannot hold, which opens nothing)."""
-        log = os.path.join(os.path.dirname(self.recorder), "Recorder.utf8.log")
-        with open(log, encoding="utf-8") as file:
-            return [line.rstrip("\n").split('" "', 1)[1].rstrip('"') for line in file if line.strip()]
+        return recorded_paths(os.path.join(os.path.dirname(self.recorder), "Recorder.utf8.log"), "utf-8")
 
     def test_is_offered_and_opened_as_that_very_file(self):
         # Wine reads Linux names by the locale's character set, and takes code page 1252 from it.

@@ -175,6 +175,16 @@ def settings_bytes(folder, last_time, check_time):
             " </Velkaron>\n").encode()
 
 
+def recorded_paths(log, encoding):
+    """The paths that recorders logged in log, in the order they were started (each line begins
+    with the moment its recorder was made); none where it does not exist."""
+    if not os.path.exists(log):
+        return []
+    with open(log, encoding=encoding) as file:
+        lines = [line.rstrip("\n").split(" ", 1) for line in file if line.strip()]
+    return [command.split('" "', 1)[1].rstrip('"') for _, command in sorted(lines, key=lambda line: line[0])]
+
+
 def put_file(path, stamp, content=b"II*\x00fax"):
     """A file whose modification (and, under Wine, creation) time is stamp. It is made under a
     dot name, which the program passes over, and renamed when its time stamp is set: a pass
@@ -211,10 +221,7 @@ class ShellCase(WineCase):
         """The files the viewer was asked to open, in order; the log holds them in the ANSI code
         page."""
         log = log or os.path.join(os.path.dirname(self.recorder), "Recorder.log")
-        if not os.path.exists(log):
-            return []
-        with open(log, encoding=encoding) as file:
-            return [line.rstrip("\n").split('" "', 1)[1].rstrip('"') for line in file if line.strip()]
+        return recorded_paths(log, encoding)
 
     def wait_opened(self, count, encoding="latin-1"):
         def opened():
