@@ -2,6 +2,8 @@
 
 #include "bench/BenchFolder.h"
 
+#include "bench/Stopwatch.h"
+
 #include <cstdio>
 
 namespace {
@@ -66,4 +68,21 @@ void CBenchFolder::RemoveWithContents()
         FindClose(listing);
     }
     RemoveDirectoryA(m_path.c_str());
+}
+
+std::string FaxFolderPath(const std::string& root, int entries)
+{
+    return root + "\\Faxe-" + std::to_string(entries);
+}
+
+bool FillFolder(CBenchFolder& folder, int count)
+{
+    bool filled = false;
+    const double ms = MillisecondsFor([&] { filled = folder.GrowTo(count); });
+    if (!filled) {
+        std::printf("could not write entry %d in %s\n", folder.Count(), folder.Path().c_str());
+        return false;
+    }
+    std::printf("  %-12s %6d entries written in %5.1f s\n", folder.Name().c_str(), count, ms / 1000.0);
+    return true;
 }
