@@ -45,12 +45,14 @@ bool CBenchFolder::AddFile(int index)
 {
     char name[MAX_PATH];
     std::snprintf(name, sizeof name, "%s\\fax%06d.tif", m_path.c_str(), index);
-    const HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const FILETIME stamp = FileTimeOf(m_firstStamp + index);
     DWORD written = 0;
-    const bool done = WriteFile(file, "II*", 4, &written, nullptr) && SetFileTime(file, &stamp, nullptr, &stamp);
+    const bool done =
+        WriteFile(file, "II*", 4, &written, nullptr) && SetFileTime(file, &stamp, nullptr, &stamp);
     CloseHandle(file);
     return done;
 }

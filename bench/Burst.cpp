@@ -49,7 +49,8 @@ bool WriteNewFile(const char* folder, int index)
 {
     char name[MAX_PATH];
     std::snprintf(name, sizeof name, "%s\\burst%04d.exe", folder, index);
-    const HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -117,15 +118,17 @@ BurstFigures RunBurst(const std::string& folder, const CString& settingsPath)
 
 void PrintBurst(const BurstFigures& figures)
 {
-    std::printf("\nBurst: %d new files (*.exe, never offered) written over %.1f s into the watched folder, while the\n",
+    std::printf("\nBurst: %d new files (*.exe, never offered) written over %.1f s into the watched folder, "
+                "while the\n",
                 figures.files, (figures.lastWrittenMs - figures.firstWrittenMs) / 1000.0);
     std::printf("watch loop runs on it with CheckTime 30 (s from the first file written)\n");
     std::printf("   pass   began   took   waited on\n");
     int afterFirstFile = 0;
     for (std::size_t i = 0; i < figures.passes.size(); ++i) {
         const PassMark& pass = figures.passes[i];
-        std::printf("  %5d  %+6.2f  %5.2f   %s\n", static_cast<int>(i + 1), (pass.beganMs - figures.firstWrittenMs) / 1000.0,
-                    pass.tookMs / 1000.0, pass.onNotification ? "the notification" : "a plain sleep");
+        std::printf("  %5d  %+6.2f  %5.2f   %s\n", static_cast<int>(i + 1),
+                    (pass.beganMs - figures.firstWrittenMs) / 1000.0, pass.tookMs / 1000.0,
+                    pass.onNotification ? "the notification" : "a plain sleep");
         afterFirstFile += pass.beganMs > figures.firstWrittenMs;
     }
     const PassMark& last = figures.passes.back();

@@ -20,7 +20,8 @@ const long kFlatToleranceKB = 64;
 
 void PrintCheckpoint(int passes, const ProcessFigures& figures)
 {
-    std::printf("  %7d  %14lu  %10lu  %7lu\n", passes, figures.workingSetKB, figures.privateKB, figures.handles);
+    std::printf("  %7d  %14lu  %10lu  %7lu\n", passes, figures.workingSetKB, figures.privateKB,
+                figures.handles);
 }
 
 void PrintDrift(int fromPasses, const ProcessFigures& from, const ProcessFigures& to)
@@ -37,7 +38,8 @@ void PrintDrift(int fromPasses, const ProcessFigures& from, const ProcessFigures
 
 bool MeasureLongRun(const std::string& root, const CString& settingsPath)
 {
-    std::printf("\nLong run: %d passes with CheckTime 0 over %d entries, LastTime at the newest entry's stamp\n",
+    std::printf("\nLong run: %d passes with CheckTime 0 over %d entries, LastTime at the newest entry's "
+                "stamp\n",
                 kPasses, kEntries);
     CBenchFolder folder(root + "\\LongRun");
     if (!FillFolder(folder, kEntries))

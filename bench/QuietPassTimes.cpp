@@ -34,17 +34,22 @@ void CQuietPassTimes::MeasureOn(const CBenchFolder& folder, WatchState& state, i
 
 void CQuietPassTimes::Print() const
 {
-    std::printf("\nOne pass that finds nothing new vs. the bare listing, ms (interleaved, after a warm-up),\n");
-    std::printf("LastTime at the newest entry's stamp and the entries of that second known, as between faxes\n");
+    std::printf("\nOne pass that finds nothing new vs. the bare listing, ms (interleaved, after a "
+                "warm-up),\n");
+    std::printf("LastTime at the newest entry's stamp and the entries of that second known, as between "
+                "faxes\n");
     std::printf("                  ----------- median -----------   ---------- minimum -----------\n");
-    std::printf("  entries  runs     listing       pass  pass/list     listing       pass  pass/list   listed\n");
+    std::printf("  entries  runs     listing       pass  pass/list     listing       pass  pass/list"
+                "   listed\n");
     for (const Row& row : m_rows) {
-        std::printf("  %7d  %4d   %9.3f  %9.3f  %9.2f   %9.3f  %9.3f  %9.2f  %7d%s\n", row.entries, row.repetitions,
-                    row.listing.medianMs, row.pass.medianMs, row.pass.medianMs / row.listing.medianMs,
-                    row.listing.minimumMs, row.pass.minimumMs, row.pass.minimumMs / row.listing.minimumMs,
-                    row.listed, row.quiet ? "" : "  (the pass found new entries!)");
+        std::printf("  %7d  %4d   %9.3f  %9.3f  %9.2f   %9.3f  %9.3f  %9.2f  %7d%s\n", row.entries,
+                    row.repetitions, row.listing.medianMs, row.pass.medianMs,
+                    row.pass.medianMs / row.listing.medianMs, row.listing.minimumMs, row.pass.minimumMs,
+                    row.pass.minimumMs / row.listing.minimumMs, row.listed,
+                    row.quiet ? "" : "  (the pass found new entries!)");
     }
-    std::printf("  goal pass/list <= %.2f, median and minimum: %s\n", kRatioGoal, MetGoal() ? "met" : "NOT met");
+    std::printf("  goal pass/list <= %.2f, median and minimum: %s\n", kRatioGoal,
+                MetGoal() ? "met" : "NOT met");
 }
 
 CQuietPassTimes::Timing CQuietPassTimes::TimingOf(std::vector<double> milliseconds)

@@ -7,7 +7,8 @@
 
 // The state a pass runs from, as the program sets it up from its settings file, over the folder at
 // path.
-WatchState StateFor(const std::string& path, const CString& settingsPath, int64_t lastTime, int32_t checkTime);
+WatchState StateFor(const std::string& path, const CString& settingsPath, int64_t lastTime,
+                    int32_t checkTime);
 
 // Between faxes LastTime is the newest entry's stamp, so the entries of that second are looked
 // up on every pass. The first pass learns them, as after a restart. CheckTime 0 waits for nothing
