@@ -2,6 +2,8 @@
 
 #include "bench/BenchFolder.h"
 
+#include "bench/Stopwatch.h"
+
 #include <cstdio>
 
 namespace {
@@ -43,12 +45,14 @@ bool CBenchFolder::AddFile(int index)
 {
     char name[MAX_PATH];
     std::snprintf(name, sizeof name, "%s\\fax%06d.tif", m_path.c_str(), index);
-    const HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const FILETIME stamp = FileTimeOf(m_firstStamp + index);
     DWORD written = 0;
-    const bool done = WriteFile(file, "II*", 4, &written, nullptr) && SetFileTime(file, &stamp, nullptr, &stamp);
+    const bool done =
+        WriteFile(file, "II*", 4, &written, nullptr) && SetFileTime(file, &stamp, nullptr, &stamp);
     CloseHandle(file);
     return done;
 }
@@ -66,4 +70,21 @@ void CBenchFolder::RemoveWithContents()
         FindClose(listing);
     }
     RemoveDirectoryA(m_path.c_str());
+}
+
+std::string FaxFolderPath(const std::string& root, int entries)
+{
+    return root + "\\Faxe-" + std::to_string(entries);
+}
+
+bool FillFolder(CBenchFolder& folder, int count)
+{
+    bool filled = false;
+    const double ms = MillisecondsFor([&] { filled = folder.GrowTo(count); });
+    if (!filled) {
+        std::printf("could not write entry %d in %s\n", folder.Count(), folder.Path().c_str());
+        return false;
+    }
+    std::printf("  %-12s %6d entries written in %5.1f s\n", folder.Name().c_str(), count, ms / 1000.0);
+    return true;
 }

@@ -30,3 +30,11 @@ private:
     int64_t m_firstStamp;
     int m_count = 0;
 };
+
+// Where a folder of that many faxes goes under root: tools/bench makes their names beforehand in
+// folders named so (see CBenchFolder::AddFile).
+std::string FaxFolderPath(const std::string& root, int entries);
+
+// Grows the folder to count files and says how long that took; says so where a file could not be
+// written, and returns false.
+bool FillFolder(CBenchFolder& folder, int count);

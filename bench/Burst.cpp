@@ -3,19 +3,31 @@
 #include "bench/Burst.h"
 
 #include "app/WatchLoop.h"
+#include "bench/BenchFolder.h"
 #include "bench/Stopwatch.h"
+#include "bench/WatchSetup.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-const int kFiles = 1000;
-const double kBurstMs = 10000;
-// The first pass is under way, and waiting, before the first file comes.
-const double kFirstFileAfterMs = 1000;
-const int32_t kCheckTime = 30;
-// A loop that is still passing this long after the last file never settles; the bench goes on.
-const double kGiveUpAfterMs = 120000;
+// One pass of the watch loop: when it began, how long it took with its wait, and whether it
+// waited on the folder's change notification or slept instead.
+struct PassMark {
+    double beganMs;
+    double tookMs;
+    bool onNotification;
+};
+
+// When the burst's files were written, and the passes the watch loop made meanwhile and after.
+struct BurstFigures {
+    int files; // written
+    double firstWrittenMs;
+    double lastWrittenMs;
+    std::vector<PassMark> passes;
+    bool settled; // the last pass's wait on the notification ran out: the folder was quiet
+};
 
 // What the writing thread is given and gives back; nothing of it goes through operator new.
 struct Writer {
@@ -37,7 +49,8 @@ bool WriteNewFile(const char* folder, int index)
 {
     char name[MAX_PATH];
     std::snprintf(name, sizeof name, "%s\\burst%04d.exe", folder, index);
-    const HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -45,6 +58,9 @@ bool WriteNewFile(const char* folder, int index)
     CloseHandle(file);
     return done;
 }
+
+const int kFiles = 1000;
+const double kBurstMs = 10000;
 
 // Each file at its own moment, evenly over the burst, so that a slow write does not bunch the
 // rest together.
@@ -61,17 +77,9 @@ DWORD WINAPI WriteBurst(void* parameter)
     return 0;
 }
 
-WatchState BurstStateFor(const std::string& folder, const CString& settingsPath)
-{
-    WatchState state;
-    state.settings.Dir = (folder + "\\").c_str();
-    state.settings.CheckTime = kCheckTime;
-    state.settingsPath = settingsPath;
-    state.searchPattern = state.settings.Dir + "*";
-    return state;
-}
-
 bool IsDone(HANDLE thread) { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }
+
+const int32_t kCheckTime = 30;
 
 // A pass that began after the last file and whose wait on the notification took the whole
 // CheckTime: nothing changed any more.
@@ -80,12 +88,15 @@ bool WaitRanOut(const PassMark& pass, double lastWrittenMs)
     return pass.beganMs > lastWrittenMs && pass.onNotification && pass.tookMs >= kCheckTime * 1000.0;
 }
 
-} // namespace
+// The first pass is under way, and waiting, before the first file comes.
+const double kFirstFileAfterMs = 1000;
+// A loop that is still passing this long after the last file never settles; the bench goes on.
+const double kGiveUpAfterMs = 120000;
 
 BurstFigures RunBurst(const std::string& folder, const CString& settingsPath)
 {
     BurstFigures figures{};
-    WatchState state = BurstStateFor(folder, settingsPath);
+    WatchState state = StateFor(folder, settingsPath, 0, kCheckTime);
     Writer writer{ folder.c_str(), NowInMilliseconds() + kFirstFileAfterMs, 0, 0, 0 };
     const HANDLE thread = CreateThread(nullptr, 0, WriteBurst, &writer, 0, nullptr);
     for (;;) {
@@ -103,4 +114,35 @@ BurstFigures RunBurst(const std::string& folder, const CString& settingsPath)
     figures.firstWrittenMs = writer.firstWrittenMs;
     figures.lastWrittenMs = writer.lastWrittenMs;
     return figures;
+}
+
+void PrintBurst(const BurstFigures& figures)
+{
+    std::printf("\nBurst: %d new files (*.exe, never offered) written over %.1f s into the watched folder, "
+                "while the\n",
+                figures.files, (figures.lastWrittenMs - figures.firstWrittenMs) / 1000.0);
+    std::printf("watch loop runs on it with CheckTime 30 (s from the first file written)\n");
+    std::printf("   pass   began   took   waited on\n");
+    int afterFirstFile = 0;
+    for (std::size_t i = 0; i < figures.passes.size(); ++i) {
+        const PassMark& pass = figures.passes[i];
+        std::printf("  %5d  %+6.2f  %5.2f   %s\n", static_cast<int>(i + 1),
+                    (pass.beganMs - figures.firstWrittenMs) / 1000.0, pass.tookMs / 1000.0,
+                    pass.onNotification ? "the notification" : "a plain sleep");
+        afterFirstFile += pass.beganMs > figures.firstWrittenMs;
+    }
+    const PassMark& last = figures.passes.back();
+    std::printf("  passes begun after the first file: %d\n", afterFirstFile);
+    std::printf("  the last pass began %.2f s after the last file was written; %s\n",
+                (last.beganMs - figures.lastWrittenMs) / 1000.0,
+                figures.settled ? "its wait on the notification ran out after 30 s: the folder was quiet"
+                                : "the loop did NOT settle");
+}
+
+} // namespace
+
+void MeasureBurst(const std::string& root, const CString& settingsPath)
+{
+    CBenchFolder folder(root + "\\Burst");
+    PrintBurst(RunBurst(folder.Path(), settingsPath));
 }

@@ -24,7 +24,8 @@ void RaiseTo(volatile long& value, long seen)
 } // namespace
 
 CMemoryPeak::CMemoryPeak()
-    : m_stop(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread(CreateThread(nullptr, 0, Run, this, 0, nullptr))
+    : m_stop(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_thread(CreateThread(nullptr, 0, Run, this, 0, nullptr))
 {
 }
 

@@ -34,9 +34,10 @@ unsigned long InKB(SIZE_T bytes) { return static_cast<unsigned long>(bytes / 102
 unsigned long CountInSystemHandleList()
 {
     static std::vector<unsigned char> buffer(64 * 1024);
+    const auto handleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(kSystemExtendedHandleInformation);
     NTSTATUS status;
-    while ((status = NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(kSystemExtendedHandleInformation),
-                                              buffer.data(), static_cast<ULONG>(buffer.size()), nullptr)) ==
+    while ((status = NtQuerySystemInformation(handleInformation, buffer.data(),
+                                              static_cast<ULONG>(buffer.size()), nullptr)) ==
            kInfoLengthMismatch)
         buffer.resize(buffer.size() * 2);
     if (status != 0)

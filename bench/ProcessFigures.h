@@ -8,3 +8,9 @@ struct ProcessFigures {
 };
 
 ProcessFigures CurrentProcessFigures();
+
+// How far a figure went from one moment to a later one; below 0 where it fell.
+inline long Growth(unsigned long from, unsigned long to)
+{
+    return static_cast<long>(to) - static_cast<long>(from);
+}

@@ -19,6 +19,7 @@ private:
     void LookUntilAnswered();
 
     int m_command;
+    const wchar_t* m_title; // the prompt's, from the program's resources
     bool m_bAnswered = false;
     void* m_stop;
     void* m_thread; // started last, once all it works on is set
