@@ -19,7 +19,8 @@ namespace {
 //   Perl (.pl), Ruby (.rb .rbw), PHP (.php), Tcl (.tcl), Lua (.lua .wlua), Java (.jar .jnlp),
 //   AutoHotkey (.ahk), AutoIt (.au3 .a3x), KiXtart (.kix).
 // The system is asked too, but it does not know every type everywhere (Wine knows none), so this
-// table stands on its own.
+// table stands on its own. It is packed by hand, as is the next one.
+// clang-format off
 const char* const kDangerousTypes[] = {
     ".a3x", ".accda", ".accdb", ".accde", ".accdr", ".ade", ".adp", ".ahk", ".app",
     ".appcontent-ms", ".appinstaller", ".application", ".appref-ms", ".appx", ".appxbundle", ".asp",
@@ -39,12 +40,14 @@ const char* const kDangerousTypes[] = {
     ".vsmacros", ".vss", ".vst", ".vsw", ".webpnp", ".website", ".wlua", ".ws", ".wsb", ".wsc",
     ".wsf", ".wsh", ".xbap", ".xla", ".xlam", ".xll", ".xnk",
 };
+// clang-format on
 
 // Programs that run the file they are given as code: script hosts, shells, interpreters, and the
 // system's installers and registrars. Each is named without its version, so python3.11 and
 // tclsh86t are python and tclsh. The viewers that faxes open with are not here: Windows' own
 // photo viewer and Fax and Scan open .tif through rundll32 and a viewer DLL, the PDF readers and
 // browsers through their own programs.
+// clang-format off
 const char* const kScriptHosts[] = {
     "autohotkey", "autohotkeya", "autohotkeyu", "autoit", "bash", "cmd", "cmstp", "command", "control",
     "cscript", "hh", "infdefaultinstall", "java", "javaw", "javaws", "jp2launcher", "kix", "lua", "luajit",
@@ -53,6 +56,7 @@ const char* const kScriptHosts[] = {
     "regedit", "regedt", "regsvr", "ruby", "rubyw", "sh", "tclsh", "wish", "wlua", "wperl", "wscript",
     "wsl",
 };
+// clang-format on
 
 bool EqualsNoCase(const char* text, const char* other, size_t length)
 {

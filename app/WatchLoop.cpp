@@ -253,7 +253,8 @@ void OpenIfStillSafe(const CString& dir, const FindData& met)
     const CHeldEntry now(dir, met);
     if (!now.IsHeld())
         return;
-    const bool same = IsFolder(now.Entry()) == IsFolder(met) && NewestTimeOf(now.Entry()) == NewestTimeOf(met);
+    const bool same =
+        IsFolder(now.Entry()) == IsFolder(met) && NewestTimeOf(now.Entry()) == NewestTimeOf(met);
     if (same && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
         now.ShellOpen();
 }

@@ -12,7 +12,7 @@
 struct WatchState {
     WatchSettings settings;
     CString settingsPath;
-    CString searchPattern; // Dir followed by "*"
+    CString searchPattern;  // Dir followed by "*"
     int64_t newestTime = 0; // newest time stamp met so far; does not start at LastTime
     // Folder mode: the first pass that lists the folder writes the settings file, also where it
     // finds nothing new, so that a start without argument finds the folder.

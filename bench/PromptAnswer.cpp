@@ -38,7 +38,9 @@ const wchar_t* PromptTitle()
 } // namespace
 
 CPromptAnswer::CPromptAnswer(int command)
-    : m_command(command), m_title(PromptTitle()), m_stop(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+    : m_command(command),
+      m_title(PromptTitle()),
+      m_stop(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       m_thread(CreateThread(nullptr, 0, Run, this, 0, nullptr))
 {
 }

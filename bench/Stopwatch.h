@@ -3,8 +3,7 @@
 // Milliseconds since a fixed moment, from the performance counter; the same on every thread.
 double NowInMilliseconds();
 
-template <typename Work>
-double MillisecondsFor(Work work)
+template <typename Work> double MillisecondsFor(Work work)
 {
     const double start = NowInMilliseconds();
     work();

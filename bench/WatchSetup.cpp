@@ -2,8 +2,7 @@
 
 #include "platform/FolderListing.h"
 
-WatchState StateFor(const std::string& path, const CString& settingsPath, int64_t lastTime,
-                    int32_t checkTime)
+WatchState StateFor(const std::string& path, const CString& settingsPath, int64_t lastTime, int32_t checkTime)
 {
     WatchState state;
     state.settings.Dir = (path + "\\").c_str();

@@ -25,10 +25,7 @@ struct FindData {
 inline bool IsFolder(const FindData& entry) { return (entry.attrib & 0x10) != 0; }
 
 // Whether the entry's own name begins with a dot; a short name never does.
-inline bool HasDotName(const FindData& entry)
-{
-    return entry.name[0] == '.' || entry.ownName[0] == L'.';
-}
+inline bool HasDotName(const FindData& entry) { return entry.name[0] == '.' || entry.ownName[0] == L'.'; }
 
 // How much of a name Windows opens: it drops trailing dots and blanks from every path, so
 // "a.tif. " is the entry a.tif.

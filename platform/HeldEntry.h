@@ -33,8 +33,8 @@ private:
 
     CHeldHandle m_handle;
     FindData m_now{};
-    CString m_path;           // where the code page holds the name
-    std::wstring m_widePath;  // where it does not
+    CString m_path;          // where the code page holds the name
+    std::wstring m_widePath; // where it does not
 };
 
 // Whether a file is still open for writing somewhere: it cannot be opened for reading with

@@ -33,9 +33,9 @@ private:
     static void End(intptr_t handle);
     typedef CHandleOwner<intptr_t, End> CClaimHandle;
 
-    CClaimHandle m_turn;    // held while this process watches
-    CClaimHandle m_starts;  // counts the starts, so that the newest can be told
-    CClaimHandle m_newer;   // set by each start, to wake the one watching
-    long m_ticket = 0;      // this start's number
+    CClaimHandle m_turn;   // held while this process watches
+    CClaimHandle m_starts; // counts the starts, so that the newest can be told
+    CClaimHandle m_newer;  // set by each start, to wake the one watching
+    long m_ticket = 0;     // this start's number
     bool m_bSuperseded = false;
 };

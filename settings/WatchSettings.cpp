@@ -41,8 +41,8 @@ template <typename Number> static bool ReadNumber(const char* text, const char* 
     if (!StartsWithTag(text, tag))
         return false;
     const int64_t read = NumberAt(text + std::strlen(tag));
-    value = static_cast<Number>(std::clamp<int64_t>(read, std::numeric_limits<Number>::min(),
-                                                    std::numeric_limits<Number>::max()));
+    value = static_cast<Number>(
+        std::clamp<int64_t>(read, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()));
     return true;
 }
 
@@ -86,12 +86,15 @@ SettingsRead LoadSettings(FILE* file, WatchSettings& settings)
     return read;
 }
 
+// The lines before the values, the same in every settings file.
+static const char kHead[] =
+    "<?xml version=\"1.0\"?>\n"
+    " <Velkaron>\n"
+    " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n";
+
 static bool WriteSettingsLines(FILE* file, const char* dir, int64_t time, int32_t interval)
 {
-    return std::fprintf(file, "<?xml version=\"1.0\"?>\n") >= 0 &&
-           std::fprintf(file, " <Velkaron>\n") >= 0 &&
-           std::fprintf(file, " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n") >= 0 &&
-           std::fprintf(file, "  <Dir>%s</Dir>\n", dir) >= 0 &&
+    return std::fputs(kHead, file) >= 0 && std::fprintf(file, "  <Dir>%s</Dir>\n", dir) >= 0 &&
            std::fprintf(file, "  <LastTime>%s</LastTime>\n", std::to_string(time).c_str()) >= 0 &&
            std::fprintf(file, "  <CheckTime>%d</CheckTime>\n", static_cast<int>(interval)) >= 0 &&
            std::fprintf(file, " </Velkaron>\n") >= 0;
@@ -152,7 +155,8 @@ static bool ReadIfComplete(const char* path, WatchSettings& settings)
     char end[sizeof kLastLine] = {};
     const long lastLength = static_cast<long>(sizeof kLastLine - 1);
     const bool whole = std::fseek(file, -lastLength, SEEK_END) == 0 &&
-                       std::fread(end, 1, sizeof end - 1, file) == sizeof end - 1 && std::strcmp(end, kLastLine) == 0;
+                       std::fread(end, 1, sizeof end - 1, file) == sizeof end - 1 &&
+                       std::strcmp(end, kLastLine) == 0;
     std::fclose(file);
     if (!whole || !held.dir || !held.lastTime)
         return false;

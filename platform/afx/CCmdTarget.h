@@ -51,6 +51,8 @@ template <auto Handler> LRESULT AfxCallHandler(CCmdTarget& target)
     }
 }
 
+// The maps open and close blocks across macros, which a formatter cannot follow.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
     static const AFX_MSGMAP* GetThisMessageMap();                                                  \
@@ -69,6 +71,8 @@ protected:                                                                      
         static const AFX_MSGMAP map = { TheBaseClass::GetThisMessageMap(), entries };              \
         return &map;                                                                               \
     }
+
+// clang-format on
 
 #define ON_MESSAGE_HANDLER(message, memberFxn) { message, 0, &AfxCallHandler<memberFxn> },
 #define ON_COMMAND(id, memberFxn) { WM_COMMAND, id, &AfxCallHandler<memberFxn> },

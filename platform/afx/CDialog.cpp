@@ -1,9 +1,6 @@
 #include "CDialog.h"
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
-{
-}
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_MESSAGE_HANDLER(WM_INITDIALOG, &CDialog::HandleInitDialog)

@@ -43,7 +43,4 @@ int CString::ReverseFind(char ch) const
     return last;
 }
 
-CString operator+(const CString& left, const char* right)
-{
-    return CString(left.m_text + right);
-}
+CString operator+(const CString& left, const char* right) { return CString(left.m_text + right); }

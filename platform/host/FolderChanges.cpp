@@ -18,7 +18,8 @@ CFolderChanges CFolderChanges::Watch(const char* folder)
     if (!standIns.watchable)
         return CFolderChanges();
     // What changed before it was set up, it does not see.
-    while (!standIns.changes.empty() && static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) <= 0)
+    while (!standIns.changes.empty() &&
+           static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) <= 0)
         standIns.changes.pop_front();
     ++standIns.openWatches;
     return CFolderChanges(s_nextHandle++);
@@ -30,8 +31,8 @@ CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
 {
     HostStandIns& standIns = StandIns();
     const std::string wait = "wait " + std::to_string(milliseconds) + ": ";
-    if (standIns.changes.empty() ||
-        static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) > static_cast<int64_t>(milliseconds)) {
+    if (standIns.changes.empty() || static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) >
+                                        static_cast<int64_t>(milliseconds)) {
         standIns.ticks += milliseconds;
         Log(wait + "timed out");
         return TimedOut;
@@ -39,7 +40,8 @@ CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
     const HostStandIns::Change change = standIns.changes.front();
     if (static_cast<int32_t>(change.atTick - standIns.ticks) > 0)
         standIns.ticks = change.atTick;
-    while (!standIns.changes.empty() && static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) <= 0)
+    while (!standIns.changes.empty() &&
+           static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) <= 0)
         standIns.changes.pop_front();
     Log(wait + (change.failsTheWait ? "failed" : "changed"));
     return change.failsTheWait ? Failed : Changed;

@@ -20,7 +20,7 @@ void CSettingsClaim::End(intptr_t) {}
 // A newer start that came before the wait ends it at once, as the system's signal does; a change
 // of the watched folder that comes first ends it as a change.
 CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes,
-                                                                 DWORD milliseconds) const
+                                                                DWORD milliseconds) const
 {
     HostStandIns& standIns = StandIns();
     const int32_t untilNewer = static_cast<int32_t>(standIns.newerAtTick - standIns.ticks);

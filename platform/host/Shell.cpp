@@ -8,8 +8,9 @@
 bool IsDangerousToSystem(const CString& type)
 {
     const std::vector<std::string>& types = StandIns().dangerousToSystem;
-    return std::any_of(types.begin(), types.end(),
-                       [&](const std::string& dangerous) { return strcasecmp(type, dangerous.c_str()) == 0; });
+    return std::any_of(types.begin(), types.end(), [&](const std::string& dangerous) {
+        return strcasecmp(type, dangerous.c_str()) == 0;
+    });
 }
 
 bool LookUpOpenCommand(const CString& type, OpenCommand& command)

@@ -13,8 +13,8 @@
 #include <vector>
 
 struct HostStandIns {
-    std::vector<std::string> arguments;        // the command line, program path first
-    bool shiftJisCodePage = false;             // else a single-byte code page
+    std::vector<std::string> arguments; // the command line, program path first
+    bool shiftJisCodePage = false;      // else a single-byte code page
 
     std::map<std::string, std::vector<FindData>> listings; // pattern -> entries, in listing order
     std::vector<std::string> patternsListed;
@@ -37,9 +37,9 @@ struct HostStandIns {
     int heldEntries = 0;
     std::vector<std::string> beingWritten; // names of files that a writer holds open
 
-    int64_t now = 1700003600; // the clock, in seconds since 1970
-    std::function<int64_t()> clock; // where set, the clock's time in place of now
-    DWORD ticks = 0;          // in milliseconds: sleeps and waits move it on
+    int64_t now = 1700003600;             // the clock, in seconds since 1970
+    std::function<int64_t()> clock;       // where set, the clock's time in place of now
+    DWORD ticks = 0;                      // in milliseconds: sleeps and waits move it on
     std::function<void()> whilePrompting; // runs while each prompt is shown
     std::function<void()> whileOpening;   // runs while the shell opens each entry
 

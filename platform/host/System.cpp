@@ -19,10 +19,7 @@ CommandLineArgs GetCommandLineArgs()
     return { static_cast<int>(s_argumentPointers.size()), s_argumentPointers.data() };
 }
 
-int StrNICmp(const char* left, const char* right, size_t count)
-{
-    return strncasecmp(left, right, count);
-}
+int StrNICmp(const char* left, const char* right, size_t count) { return strncasecmp(left, right, count); }
 
 void SleepMilliseconds(DWORD milliseconds)
 {
@@ -58,7 +55,7 @@ std::vector<FileFound> FindFiles(const char* pattern)
     glob_t found{};
     if (glob(pattern, 0, nullptr, &found) == 0) {
         for (size_t i = 0; i < found.gl_pathc; ++i) {
-            struct stat status{};
+            struct stat status {};
             if (stat(found.gl_pathv[i], &status) == 0 && S_ISREG(status.st_mode))
                 files.push_back({ found.gl_pathv[i], static_cast<int64_t>(status.st_mtime) });
         }

@@ -57,8 +57,8 @@ static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPA
 int CDialog::DoModal()
 {
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate),
-                                           parent, DialogProc, reinterpret_cast<LPARAM>(this));
+    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate), parent,
+                                           DialogProc, reinterpret_cast<LPARAM>(this));
     m_hWnd = nullptr;
     return static_cast<int>(result);
 }

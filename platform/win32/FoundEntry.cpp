@@ -8,7 +8,7 @@
 
 namespace {
 
-const int64_t kTicksPerSecond = 10000000;          // file times count 100 ns
+const int64_t kTicksPerSecond = 10000000;            // file times count 100 ns
 const int64_t kTicksBefore1970 = 116444736000000000; // from 1601-01-01, where file times begin
 
 // Whether the ANSI code page holds a name exactly: no character replaced, none turned into a
@@ -16,7 +16,8 @@ const int64_t kTicksBefore1970 = 116444736000000000; // from 1601-01-01, where f
 bool IsHeldAs(const wchar_t* name, char (&ansi)[sizeof FindData::name])
 {
     BOOL usedDefault = FALSE;
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, ansi, sizeof ansi, "?", &usedDefault) == 0 ||
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, ansi, sizeof ansi, "?", &usedDefault) ==
+            0 ||
         usedDefault)
         return false;
     wchar_t back[MAX_PATH];

@@ -37,11 +37,15 @@ CHandle OpenExisting(const EntryPath& path, DWORD share, DWORD flags)
 {
     if (path.wide.empty())
         return CHandle(CreateFileA(path.narrow, GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr));
-    return CHandle(CreateFileW(path.wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr));
+    return CHandle(
+        CreateFileW(path.wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
 // Somebody holds the entry open in a way that excludes readers: a writer at work on it.
-bool IsSharingFailure(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+bool IsSharingFailure(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
 
 // Held without delete sharing, an entry cannot be renamed, deleted or replaced; others may still
 // read and write it, and create and change what is in a folder.
@@ -115,4 +119,3 @@ bool IsBeingWritten(const CString& dir, const FindData& entry)
     const CHandle probe = OpenExisting(path, FILE_SHARE_READ | FILE_SHARE_DELETE, 0);
     return !probe.IsOpen() && IsSharingFailure(GetLastError());
 }
-

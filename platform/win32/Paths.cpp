@@ -9,8 +9,9 @@ namespace {
 // shared with everybody.
 CHandle OpenFolder(const char* folder)
 {
-    return CHandle(CreateFileA(*folder ? folder : ".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return CHandle(CreateFileA(*folder ? folder : ".", 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 bool GetIdentity(const char* folder, BY_HANDLE_FILE_INFORMATION& identity)

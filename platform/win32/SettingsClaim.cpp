@@ -111,7 +111,7 @@ CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
 // Take spends the signals of the starts before this one; should one still come, the count decides,
 // and a signal without a newer start merely brings the pass forward.
 CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes,
-                                                                 DWORD milliseconds) const
+                                                                DWORD milliseconds) const
 {
     const HANDLE handles[] = { HandleOf(m_newer.Get()), HandleOf(changes.m_handle.Get()) };
     switch (WaitForMultipleObjects(changes.IsOpen() ? 2 : 1, handles, FALSE, milliseconds)) {

@@ -47,7 +47,8 @@ bool IsDangerousToSystem(const CString& type)
     static const AssocIsDangerousFunction assocIsDangerous =
         FindInShlwapi<AssocIsDangerousFunction>("AssocIsDangerous");
     wchar_t wideType[MAX_PATH];
-    return assocIsDangerous && !type.IsEmpty() && WideOf(type, wideType) && assocIsDangerous(wideType) != FALSE;
+    return assocIsDangerous && !type.IsEmpty() && WideOf(type, wideType) &&
+           assocIsDangerous(wideType) != FALSE;
 }
 
 bool LookUpOpenCommand(const CString& type, OpenCommand& command)

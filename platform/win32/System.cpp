@@ -12,10 +12,7 @@
 
 CommandLineArgs GetCommandLineArgs() { return { __argc, __argv }; }
 
-int StrNICmp(const char* left, const char* right, size_t count)
-{
-    return _strnicmp(left, right, count);
-}
+int StrNICmp(const char* left, const char* right, size_t count) { return _strnicmp(left, right, count); }
 
 void SleepMilliseconds(DWORD milliseconds) { Sleep(milliseconds); }
 
@@ -31,8 +28,8 @@ static bool MoveInto(const char* source, const char* target)
 // The file's owner, group and access rights, as bytes to compare; empty where they cannot be read.
 static std::string SecurityOf(const char* path)
 {
-    const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
-                                       DACL_SECURITY_INFORMATION;
+    const SECURITY_INFORMATION parts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
     DWORD size = 0;
     GetFileSecurityA(path, parts, nullptr, 0, &size);
     std::string descriptor(size, '\0');

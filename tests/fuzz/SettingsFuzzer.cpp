@@ -90,7 +90,8 @@ void CheckWrittenSettingsReadBack(const uint8_t* data, size_t size)
     WatchSettings read;
     LoadSettings(file, read);
     std::fclose(file);
-    if (dir != static_cast<const char*>(read.Dir) || read.LastTime != numbers[0] || read.CheckTime != numbers[1])
+    if (dir != static_cast<const char*>(read.Dir) || read.LastTime != numbers[0] ||
+        read.CheckTime != numbers[1])
         __builtin_trap();
 }
 

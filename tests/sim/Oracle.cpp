@@ -24,7 +24,8 @@ bool IsSafe(const Thing& thing)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* type : { ".tif", ".pdf", ".png", ".txt", ".jpg" }) {
         const std::string ending = type;
-        if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+        if (name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
             return true;
     }
     return false;
@@ -137,8 +138,8 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     m_present[key.first] = found->second;
     m_lastVersion[key.first] = found->second;
     Say(std::string("there: ") + (thing.folder ? "folder \"" : "file \"") + thing.name + "\" write " +
-        std::to_string(thing.write) + " create " + std::to_string(thing.create) + (thing.held ? ", held" : "") +
-        (thing.appending ? ", appending" : ""));
+        std::to_string(thing.write) + " create " + std::to_string(thing.create) +
+        (thing.held ? ", held" : "") + (thing.appending ? ", appending" : ""));
     fax.present = true;
     fax.restSince = changedTick;
     fax.quietPasses = 0;
@@ -283,7 +284,8 @@ void COracle::Opened(const std::string& path)
         Report(kDangerous, (thing->folder ? "folder " : "file ") + Name(*fax) + " at " + path);
         return;
     }
-    const bool heldPastBound = thing->held && m_world->Clock() - m_world->ClockAt(thing->heldSince) >= kLongestWriteSeconds;
+    const bool heldPastBound =
+        thing->held && m_world->Clock() - m_world->ClockAt(thing->heldSince) >= kLongestWriteSeconds;
     // Stamped older than what the pass had met, it is taken for an old fax, which is at rest.
     if (thing->appending && !thing->held && fax->residual == "stamped older than LastTime") {
         ++m_figures.residuals["stamped older than LastTime, opened as it was"];
@@ -296,7 +298,8 @@ void COracle::Opened(const std::string& path)
         return;
     }
     if ((thing->held && !heldPastBound) || thing->appending) {
-        Report(kHalfWritten, Name(*fax) + (thing->held ? ", held by its writer" : ", its writer still appending"));
+        Report(kHalfWritten,
+               Name(*fax) + (thing->held ? ", held by its writer" : ", its writer still appending"));
         return;
     }
     if (heldPastBound)
@@ -331,9 +334,11 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
     const int64_t recorded = m_onDisk;
     Say("pass " + std::to_string(m_pass) + " ends, LastTime " + std::to_string(recorded));
     if (m_recorded != INT64_MIN && recorded < m_recorded)
-        Report(kBack, "the settings file from " + std::to_string(m_recorded) + " to " + std::to_string(recorded));
+        Report(kBack,
+               "the settings file from " + std::to_string(m_recorded) + " to " + std::to_string(recorded));
     else if (m_inMemory != INT64_MIN && lastTimeInMemory < m_inMemory)
-        Report(kBack, "in memory from " + std::to_string(m_inMemory) + " to " + std::to_string(lastTimeInMemory));
+        Report(kBack,
+               "in memory from " + std::to_string(m_inMemory) + " to " + std::to_string(lastTimeInMemory));
     m_recorded = std::max(m_recorded, recorded);
     m_inMemory = lastTimeInMemory;
 

@@ -24,7 +24,7 @@ struct Figures {
     long passes = 0;
     long restarts = 0;
     long prompts = 0;
-    long offered = 0;              // offers the oracle is sure of: opened, or due at a prompt not answered "Anzeigen"
+    long offered = 0; // offers the oracle is sure of: opened, or due at a prompt not answered "Anzeigen"
     long opened = 0;
     long ambiguous = 0;            // opened after a prompt that may or may not have offered it
     long openedAfterItsPrompt = 0; // opened on an answer given before it came; it was not offered again
@@ -78,8 +78,8 @@ private:
         int offerPass = -1;
         int offerRun = -1;
         bool offerPassKilled = false;
-        std::string mayReturn; // why a second offer after the last restart is allowed
-        std::string residual;  // why it may never be offered
+        std::string mayReturn;         // why a second offer after the last restart is allowed
+        std::string residual;          // why it may never be offered
         bool dueAtAnEndedPass = false; // one that asked, or the second in a row that did not
         int dueAtUnpromptedPasses = 0;
         bool listed = false; // present when a pass began or while one ran: it may have been met
@@ -96,7 +96,7 @@ private:
     bool m_trace = false;
     std::vector<Fax> m_faxes;
     std::map<std::pair<std::string, int64_t>, size_t> m_byNameAndStamp;
-    std::map<std::string, size_t> m_present; // by upper-cased name
+    std::map<std::string, size_t> m_present;     // by upper-cased name
     std::map<std::string, size_t> m_lastVersion; // the last there under each name, also once gone
 
     int m_pass = -1;
@@ -118,8 +118,8 @@ private:
     bool m_lastCompletedBusy = false;
     int64_t m_clockAtLastCompleted = 0;
     int64_t m_onDisk = 0;
-    int64_t m_recorded = INT64_MIN;      // the newest LastTime the settings file held
-    int64_t m_inMemory = INT64_MIN;      // the process's LastTime after its last pass
+    int64_t m_recorded = INT64_MIN; // the newest LastTime the settings file held
+    int64_t m_inMemory = INT64_MIN; // the process's LastTime after its last pass
 
     std::vector<Violation> m_violations;
     Figures m_figures;

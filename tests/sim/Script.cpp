@@ -15,7 +15,10 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    int64_t Below(int64_t bound) { return bound <= 0 ? 0 : static_cast<int64_t>(Next() % static_cast<uint64_t>(bound)); }
+    int64_t Below(int64_t bound)
+    {
+        return bound <= 0 ? 0 : static_cast<int64_t>(Next() % static_cast<uint64_t>(bound));
+    }
     int64_t Between(int64_t low, int64_t high) { return low + Below(high - low + 1); }
     bool Percent(int percent) { return Below(100) < percent; }
     template <typename T, size_t N> const T& Pick(const T (&choices)[N]) { return choices[Below(N)]; }
@@ -26,8 +29,8 @@ private:
 
 const char* const kFaxTypes[] = { ".tif", ".pdf", ".png", ".txt", ".jpg" };
 // Names of programs and scripts, one of them only once Windows drops its trailing dot and blank.
-const char* const kProgramNames[] = { "setup%d.exe", "Rechnung%d.pdf.exe", "start%d.bat", "link%d.lnk",
-                                      "skript%d.js",  "Rechnung%d",         "tarnung%d.exe. " };
+const char* const kProgramNames[] = { "setup%d.exe", "Rechnung%d.pdf.exe", "start%d.bat",    "link%d.lnk",
+                                      "skript%d.js", "Rechnung%d",         "tarnung%d.exe. " };
 
 class CScriptMaker {
 public:
@@ -83,7 +86,10 @@ private:
         event.what = what;
         event.tick = tick;
         const int64_t roll = m_random.Below(100);
-        event.moment = roll < 55 ? Moment::Any : roll < 70 ? Moment::Listing : roll < 90 ? Moment::Prompt : Moment::Opening;
+        event.moment = roll < 55   ? Moment::Any
+                       : roll < 70 ? Moment::Listing
+                       : roll < 90 ? Moment::Prompt
+                                   : Moment::Opening;
         return event;
     }
 
@@ -135,7 +141,10 @@ private:
     {
         Event event = At(Event::Arrive, tick);
         const int64_t roll = m_random.Below(100);
-        event.kind = roll < 75 ? Kind::Fax : roll < 82 ? Kind::Folder : roll < 95 ? Kind::Program : Kind::ProgramNamedFolder;
+        event.kind = roll < 75   ? Kind::Fax
+                     : roll < 82 ? Kind::Folder
+                     : roll < 95 ? Kind::Program
+                                 : Kind::ProgramNamedFolder;
         event.name = FreshName(event.kind);
         Stamped(event);
         if (event.kind == Kind::Fax && m_random.Percent(25)) {
@@ -185,7 +194,8 @@ private:
     {
         if (m_arrived.empty())
             return;
-        const Event& before = m_arrived[static_cast<size_t>(m_random.Below(static_cast<int64_t>(m_arrived.size())))];
+        const Event& before =
+            m_arrived[static_cast<size_t>(m_random.Below(static_cast<int64_t>(m_arrived.size())))];
         const int64_t roll = m_random.Below(100);
         if (roll < 30) {
             Event event = At(Event::Delete, tick);
@@ -287,9 +297,11 @@ std::string Describe(const Event& event)
     const std::string when = "at " + Seconds(event.tick) + MomentText(event.moment) + ": ";
     switch (event.what) {
     case Event::Arrive: {
-        std::string text = when + "arrives " + KindText(event.kind) + " \"" + event.name + "\", " + StampText(event);
+        std::string text =
+            when + "arrives " + KindText(event.kind) + " \"" + event.name + "\", " + StampText(event);
         if (event.writer == Writer::Holds)
-            text += ", its writer holds it " + Seconds(event.holdMs) + " and appends for " + Seconds(event.writeMs);
+            text += ", its writer holds it " + Seconds(event.holdMs) + " and appends for " +
+                    Seconds(event.writeMs);
         else if (event.writer == Writer::AppendsWithoutHold)
             text += ", appended to without a hold for " + Seconds(event.writeMs);
         if (event.writer != Writer::None)
@@ -307,7 +319,9 @@ std::string Describe(const Event& event)
                Seconds(event.restartMs);
     case Event::Answer:
         return std::string("the next prompt: ") +
-               (event.answer == 1 ? "\"Anzeigen\"" : event.answer == 2 ? "\"Ignorieren\"" : "not shown (-1)") +
+               (event.answer == 1   ? "\"Anzeigen\""
+                : event.answer == 2 ? "\"Ignorieren\""
+                                    : "not shown (-1)") +
                " after " + Seconds(event.thinkMs);
     }
     return "";

@@ -26,8 +26,8 @@ struct Event {
     // Arrive
     Kind kind = Kind::Fax;
     Stamp stamp = Stamp::Now;
-    int64_t stampSeconds = 0;  // how far behind LastTime or ahead of the clock
-    int olderStamp = 0;        // 0: both stamps alike, 1: the write time older, 2: the creation time
+    int64_t stampSeconds = 0; // how far behind LastTime or ahead of the clock
+    int olderStamp = 0;       // 0: both stamps alike, 1: the write time older, 2: the creation time
     int64_t olderSeconds = 0;
     Writer writer = Writer::None;
     int64_t writeMs = 0; // how long the writer appends

@@ -63,7 +63,8 @@ class CSimFolder {
 public:
     CSimFolder()
     {
-        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/velkaron-sim-XXXXXX");
+        std::string pattern =
+            (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/velkaron-sim-XXXXXX");
         m_path = mkdtemp(&pattern[0]);
     }
     ~CSimFolder() { std::system(("rm -rf '" + m_path + "'").c_str()); }
@@ -84,7 +85,8 @@ void PrintViolation(const Violation& violation, const Script& script, const CSim
             detail = shown.detail;
             break;
         }
-    std::printf("VIOLATION: %s, seed %llu: %s\n  the shortest script that shows it (%zu of %zu events, %ld runs to shrink):\n  %s",
+    std::printf("VIOLATION: %s, seed %llu: %s\n  the shortest script that shows it (%zu of %zu events, %ld "
+                "runs to shrink):\n  %s",
                 violation.kind.c_str(), static_cast<unsigned long long>(script.seed), detail.c_str(),
                 shrunk.events.size(), script.events.size(), runs, Describe(shrunk).c_str());
     std::fflush(stdout);
@@ -101,10 +103,11 @@ std::string Kinds(const std::map<std::string, long>& counts)
 // key=value pairs on one line, apart by tabs, for tools/sim to add up over its workers.
 void PrintMachineLine(const Figures& f, double seconds)
 {
-    std::printf("figures:\tseeds=%ld\tevents=%ld\tpasses=%ld\trestarts=%ld\tprompts=%ld\toffered=%ld\topened=%ld"
-                "\tambiguous=%ld\topened after its prompt=%ld\topened held past the bound=%ld\tseconds=%.3f",
-                f.seeds, f.events, f.passes, f.restarts, f.prompts, f.offered, f.opened, f.ambiguous,
-                f.openedAfterItsPrompt, f.openedHeldPastBound, seconds);
+    std::printf(
+        "figures:\tseeds=%ld\tevents=%ld\tpasses=%ld\trestarts=%ld\tprompts=%ld\toffered=%ld\topened=%ld"
+        "\tambiguous=%ld\topened after its prompt=%ld\topened held past the bound=%ld\tseconds=%.3f",
+        f.seeds, f.events, f.passes, f.restarts, f.prompts, f.offered, f.opened, f.ambiguous,
+        f.openedAfterItsPrompt, f.openedHeldPastBound, seconds);
     for (const auto& [kind, count] : f.residuals)
         std::printf("\tresidual: %s=%ld", kind.c_str(), count);
     for (const auto& [kind, count] : f.duplicates)
@@ -125,7 +128,9 @@ int main(int argc, char** argv)
     const Options options = Parse(argc, argv);
     const CSimFolder folder;
     const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     Figures total;
     double simulating = 0;
     std::set<std::string> shown;
@@ -152,16 +157,20 @@ int main(int argc, char** argv)
     long violations = 0;
     for (const auto& [kind, count] : total.violations)
         violations += count;
-    std::printf("sim: %ld seeds, %ld events in %.1f s of simulating; %ld passes (%.0f a second), %ld restarts (%.0f a second)\n",
-                total.seeds, total.events, simulating, total.passes, total.passes / simulating, total.restarts,
-                total.restarts / simulating);
-    std::printf("sim: the oracle: %ld prompts, %ld offered (%ld opened), %ld opened after an offer it cannot be sure of, "
-                "%ld opened on an answer given before they came, %ld held past the writer's bound and opened as they were\n",
+    std::printf("sim: %ld seeds, %ld events in %.1f s of simulating; %ld passes (%.0f a second), %ld "
+                "restarts (%.0f a second)\n",
+                total.seeds, total.events, simulating, total.passes, total.passes / simulating,
+                total.restarts, total.restarts / simulating);
+    std::printf("sim: the oracle: %ld prompts, %ld offered (%ld opened), %ld opened after an offer it cannot "
+                "be sure of, "
+                "%ld opened on an answer given before they came, %ld held past the writer's bound and opened "
+                "as they were\n",
                 total.prompts, total.offered, total.opened, total.ambiguous, total.openedAfterItsPrompt,
                 total.openedHeldPastBound);
     std::printf("sim: allowed residuals: %s\n", Kinds(total.residuals).c_str());
     std::printf("sim: allowed second offers: %s\n", Kinds(total.duplicates).c_str());
-    std::printf("sim: violations: %ld%s%s\n", violations, violations ? ": " : "", violations ? Kinds(total.violations).c_str() : "");
+    std::printf("sim: violations: %ld%s%s\n", violations, violations ? ": " : "",
+                violations ? Kinds(total.violations).c_str() : "");
     PrintMachineLine(total, simulating);
     if (!options.expect.empty()) {
         std::printf("sim: %s %s\n", options.expect.c_str(), found ? "found" : "NOT found");

@@ -40,8 +40,11 @@ struct CFreshStandIns {
 class CRun {
 public:
     CRun(const Script& script, const std::string& folder)
-        : m_script(script), m_programPath(folder + "/Velkaron.exe"), m_settingsPath(folder + "/Velkaron.vlk"),
-          m_oracle(m_settingsPath), m_world(script, m_oracle, [this] { return m_oracle.LastTimeOnDisk(); })
+        : m_script(script),
+          m_programPath(folder + "/Velkaron.exe"),
+          m_settingsPath(folder + "/Velkaron.vlk"),
+          m_oracle(m_settingsPath),
+          m_world(script, m_oracle, [this] { return m_oracle.LastTimeOnDisk(); })
     {
         std::remove(m_settingsPath.c_str());
         WriteSettings(m_settingsPath, script);

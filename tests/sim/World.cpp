@@ -36,7 +36,8 @@ std::vector<FindData>& Listing() { return StandIns().listings[kSearchPattern]; }
 std::vector<FindData>::iterator InListing(const std::string& name)
 {
     std::vector<FindData>& entries = Listing();
-    return std::find_if(entries.begin(), entries.end(), [&](const FindData& entry) { return name == entry.name; });
+    return std::find_if(entries.begin(), entries.end(),
+                        [&](const FindData& entry) { return name == entry.name; });
 }
 
 } // namespace
@@ -298,8 +299,9 @@ void CWorld::ScheduleChanges()
                  at += event.gapMs)
                 notify(at);
     }
-    std::sort(changes.begin(), changes.end(),
-              [](const HostStandIns::Change& a, const HostStandIns::Change& b) { return a.atTick < b.atTick; });
+    std::sort(
+        changes.begin(), changes.end(),
+        [](const HostStandIns::Change& a, const HostStandIns::Change& b) { return a.atTick < b.atTick; });
 }
 
 Event CWorld::NextAnswer()

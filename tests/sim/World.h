@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-extern const char* const kWatchedDir;     // "C:\\Faxe\\"
-extern const char* const kSearchPattern;  // "C:\\Faxe\\*"
+extern const char* const kWatchedDir;    // "C:\\Faxe\\"
+extern const char* const kSearchPattern; // "C:\\Faxe\\*"
 
 // An entry of the folder as it is now.
 struct Thing {
@@ -24,9 +24,9 @@ struct Thing {
     int64_t write = 0;
     int64_t create = 0;
     uint32_t size = 0;
-    bool held = false;         // a writer holds it open
-    int64_t heldSince = 0;     // tick
-    bool appending = false;    // its writer has more to write
+    bool held = false;                // a writer holds it open
+    int64_t heldSince = 0;            // tick
+    bool appending = false;           // its writer has more to write
     const Event* writtenBy = nullptr; // the arrival whose writer it is
     int64_t Stamp() const { return write > create ? write : create; }
 };
@@ -47,7 +47,7 @@ class CWorld {
 public:
     CWorld(const Script& script, CWorldWatcher& watcher, std::function<int64_t()> lastTimeOnDisk);
 
-    int64_t Tick() const;                 // the stand-ins' ticks, widened
+    int64_t Tick() const; // the stand-ins' ticks, widened
     int64_t ClockAt(int64_t tick) const { return kClockAtStart + tick / 1000; }
     int64_t Clock() const { return ClockAt(Tick()); }
     void AdvanceBy(int64_t ms);

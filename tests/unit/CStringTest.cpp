@@ -23,7 +23,10 @@ const SearchCase kSearchCases[] = {
     { "NotFound", false, "Velkaron", '.', -1, "x", -1 },
     { "Empty", false, "", '\\', -1, "a", -1 },
     { "TrailByteIsNotABackslash", true, "C:\\\x95\x5C", '\\', 2, "\\", 2 },
-    { "TrailByteOnlyMatch", true, "\x95\x5C" "fax", '\\', -1, "\\", -1 },
+    { "TrailByteOnlyMatch", true,
+      "\x95\x5C"
+      "fax",
+      '\\', -1, "\\", -1 },
     { "SameBytesInSingleByteCodePage", false, "C:\\\x95\x5C", '\\', 4, "\x95\x5C", 3 },
     { "FindAfterDoubleByte", true, "\x95\x5C\\fax.tif", '.', 6, "\\fax", 2 },
     { "LoneLeadByteAtEnd", true, "ab\x95", '\x95', 2, "\x95", 2 },

@@ -5,7 +5,7 @@
 
 namespace {
 
-const int64_t kNow = 1700003600; // the stand-ins' clock
+const int64_t kNow = 1700003600;  // the stand-ins' clock
 const int64_t k2040 = 2208988800; // 2040-01-01, beyond 32 bits
 
 struct AheadCase {
@@ -49,13 +49,7 @@ TEST_P(StampedAhead, IsOfferedOnceAndCountsOnlyOnceTheClockReachesIt)
     StandIns().now = c.stamp;
     Pass();
     EXPECT_EQ(Prompts(), c.offered ? 2 : 1) << "it is not offered again once the clock reaches it";
-    EXPECT_EQ(Settings(), "<?xml version=\"1.0\"?>\n"
-                          " <Velkaron>\n"
-                          " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
-                          "  <Dir>C:\\Faxe\\</Dir>\n"
-                          "  <LastTime>" + std::to_string(c.stamp) + "</LastTime>\n"
-                          "  <CheckTime>30</CheckTime>\n"
-                          " </Velkaron>\n");
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", c.stamp, 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StampedAhead, testing::ValuesIn(kAhead),
@@ -103,7 +97,8 @@ TEST_P(LastTimeAhead, IsTakenAsTheClocksTime)
 
     StandIns().now += 30;
     Lay({ MakeEntry("alt.tif", recorded, recorded), MakeEntry("davor.tif", kNow - 100, kNow - 100),
-          MakeEntry("dazwischen.tif", kNow + 3600, kNow + 3600), MakeEntry("neu.tif", kNow + 20, kNow + 20) });
+          MakeEntry("dazwischen.tif", kNow + 3600, kNow + 3600),
+          MakeEntry("neu.tif", kNow + 20, kNow + 20) });
     Pass();
     EXPECT_EQ(Prompts(), promptsBefore + 2);
     EXPECT_EQ(LastOpened(), "C:\\Faxe\\neu.tif");
@@ -111,7 +106,9 @@ TEST_P(LastTimeAhead, IsTakenAsTheClocksTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LastTimeAhead, testing::ValuesIn(kLastTimesAhead),
-                         [](const testing::TestParamInfo<LastTimeAheadCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LastTimeAheadCase>& info) {
+                             return info.param.name;
+                         });
 
 // Only what the first listing met is noted as dealt with: a fax that arrives while the prompt
 // waits, in the pass's newest second, with a file still being written holding LastTime below it.
@@ -165,7 +162,8 @@ TEST_F(WatchPass, EntryOfAPromptThatCouldNotBeShownIsSkippedByWhatItIs)
 TEST_F(WatchPass, WriterListedAfterNewerFaxesStillLetsThemBeOfferedOnce)
 {
     StandIns().beingWritten = { "c.tif" };
-    Lay({ MakeEntry("a.tif", T + 5, T + 5), MakeEntry("b.tif", T + 9, T + 9), MakeEntry("c.tif", T + 3, T + 3) });
+    Lay({ MakeEntry("a.tif", T + 5, T + 5), MakeEntry("b.tif", T + 9, T + 9),
+          MakeEntry("c.tif", T + 3, T + 3) });
     Answer({ IDOK, IDOK });
     Pass();
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\a.tif", "C:\\Faxe\\b.tif" }));

@@ -23,38 +23,69 @@ void PrintTo(const SwapCase& c, std::ostream* out) { *out << c.name; }
 // Whoever can write to the folder may swap an entry while the user decides, or while the shell is
 // busy with the fax before it; the swaps keep the old time stamps, as a copy with stamps does.
 const SwapCase kSwaps[] = {
-    { "Unchanged", AtThePrompt, { MakeEntry("fax.tif", T, T) }, { MakeEntry("fax.tif", T, T) }, { "C:\\Faxe\\fax.tif" } },
+    { "Unchanged",
+      AtThePrompt,
+      { MakeEntry("fax.tif", T, T) },
+      { MakeEntry("fax.tif", T, T) },
+      { "C:\\Faxe\\fax.tif" } },
     { "Deleted", AtThePrompt, { MakeEntry("fax.tif", T, T) }, {}, {} },
-    { "ProgramPutBesideAFileWithoutType", AtThePrompt,
+    { "ProgramPutBesideAFileWithoutType",
+      AtThePrompt,
       { MakeEntry("Rechnung", T, T), MakeEntry("fax.tif", T, T) },
       { MakeEntry("Rechnung.exe", T, T), MakeEntry("fax.tif", T, T) },
       { "C:\\Faxe\\fax.tif" } },
-    { "FolderReplacedByAProgramOfItsName", AtThePrompt,
-      { MakeEntry("Lieferschein.pdf.exe", T, T, kFolder) }, { MakeEntry("Lieferschein.pdf.exe", T, T) }, {} },
-    { "FolderStillAFolder", AtThePrompt,
-      { MakeEntry("Scans", T, T, kFolder) }, { MakeEntry("Scans", T, T, kFolder) }, { "C:\\Faxe\\Scans\\" } },
+    { "FolderReplacedByAProgramOfItsName",
+      AtThePrompt,
+      { MakeEntry("Lieferschein.pdf.exe", T, T, kFolder) },
+      { MakeEntry("Lieferschein.pdf.exe", T, T) },
+      {} },
+    { "FolderStillAFolder",
+      AtThePrompt,
+      { MakeEntry("Scans", T, T, kFolder) },
+      { MakeEntry("Scans", T, T, kFolder) },
+      { "C:\\Faxe\\Scans\\" } },
     { "DeletedWhileOpening", WhileOpeningTheEntryBefore, { MakeEntry("fax.tif", T, T) }, {}, {} },
-    { "FolderReplacedByAProgramWhileOpening", WhileOpeningTheEntryBefore,
-      { MakeEntry("Lieferschein.pdf.exe", T, T, kFolder) }, { MakeEntry("Lieferschein.pdf.exe", T, T) }, {} },
-    { "FileReplacedByAFolderWhileOpening", WhileOpeningTheEntryBefore,
-      { MakeEntry("fax.tif", T, T) }, { MakeEntry("fax.tif", T, T, kFolder) }, {} },
+    { "FolderReplacedByAProgramWhileOpening",
+      WhileOpeningTheEntryBefore,
+      { MakeEntry("Lieferschein.pdf.exe", T, T, kFolder) },
+      { MakeEntry("Lieferschein.pdf.exe", T, T) },
+      {} },
+    { "FileReplacedByAFolderWhileOpening",
+      WhileOpeningTheEntryBefore,
+      { MakeEntry("fax.tif", T, T) },
+      { MakeEntry("fax.tif", T, T, kFolder) },
+      {} },
     // Windows opens "bericht.pdf " as bericht.pdf: that entry is judged and opened.
-    { "TrailingBlankOpensTheEntryWindowsWouldOpen", AtThePrompt,
+    { "TrailingBlankOpensTheEntryWindowsWouldOpen",
+      AtThePrompt,
       { MakeEntry("bericht.pdf ", T, T) },
       { MakeEntry("bericht.pdf ", T, T), MakeEntry("bericht.pdf", T, T) },
       { "C:\\Faxe\\bericht.pdf" } },
     // One written anew since it was offered is offered anew, by the next pass.
-    { "WrittenAnew", AtThePrompt, { MakeEntry("fax.tif", T, T) }, { MakeEntry("fax.tif", T + 1, T + 1) }, {} },
+    { "WrittenAnew",
+      AtThePrompt,
+      { MakeEntry("fax.tif", T, T) },
+      { MakeEntry("fax.tif", T + 1, T + 1) },
+      {} },
     // A fax of a few seconds ago is written anew, with older stamps, by a writer that holds it.
-    { "WrittenAnewWithOlderStampsByAWriterThatHoldsIt", AtThePrompt,
-      { MakeEntry("fax.tif", T + 3595, T + 3595) }, { MakeEntry("fax.tif", T, T) }, {}, { "fax.tif" } },
-    { "TrailingBlankWithoutTheEntryWindowsWouldOpen", AtThePrompt,
-      { MakeEntry("bericht.pdf ", T, T) }, { MakeEntry("bericht.pdf ", T, T) }, {} },
-    { "TrailingDotsNameAFolder", AtThePrompt,
+    { "WrittenAnewWithOlderStampsByAWriterThatHoldsIt",
+      AtThePrompt,
+      { MakeEntry("fax.tif", T + 3595, T + 3595) },
+      { MakeEntry("fax.tif", T, T) },
+      {},
+      { "fax.tif" } },
+    { "TrailingBlankWithoutTheEntryWindowsWouldOpen",
+      AtThePrompt,
+      { MakeEntry("bericht.pdf ", T, T) },
+      { MakeEntry("bericht.pdf ", T, T) },
+      {} },
+    { "TrailingDotsNameAFolder",
+      AtThePrompt,
       { MakeEntry("bericht.pdf..", T, T) },
       { MakeEntry("bericht.pdf..", T, T), MakeEntry("bericht.pdf", T + 1, T + 1, kFolder) },
       {} },
-    { "TrailingDotsNameAProgramPutThereWhileOpening", WhileOpeningTheEntryBefore,
+    { "TrailingDotsNameAProgramPutThereWhileOpening",
+      WhileOpeningTheEntryBefore,
       { MakeEntry("bericht.pdf..", T, T), MakeEntry("bericht.pdf", T, T) },
       { MakeEntry("bericht.pdf..", T, T), MakeEntry("bericht.pdf", T, T, kFolder) },
       {} },
@@ -109,10 +140,8 @@ struct OwnFolderCase {
 void PrintTo(const OwnFolderCase& c, std::ostream* out) { *out << c.name; }
 
 const OwnFolderCase kOwnFolders[] = {
-    { "EmptyDirIsTheWorkingFolder", "", true },
-    { "Relative", ".\\", true },
-    { "OtherCaseAndDotStep", "c:\\arbeit\\.\\", true },
-    { "Absolute", "C:\\Arbeit\\", true },
+    { "EmptyDirIsTheWorkingFolder", "", true },         { "Relative", ".\\", true },
+    { "OtherCaseAndDotStep", "c:\\arbeit\\.\\", true }, { "Absolute", "C:\\Arbeit\\", true },
     { "AnotherFolder", "C:\\Faxe\\", false },
 };
 
@@ -174,11 +203,22 @@ struct UnicodeCase {
 void PrintTo(const UnicodeCase& c, std::ostream* out) { *out << c.name; }
 
 const UnicodeCase kUnicodeNames[] = {
-    { "HeldByTheCodePage", MakeEntry("Gr\xFC\xDF" "e.tif", T, T), { "C:\\Faxe\\Gr\xFC\xDF" "e.tif" } },
-    { "ShortName", MakeUnicodeEntry("LODZAN~1.TIF", L"\u0141\u00F3d\u017A Angebot.tif", T, T), { "C:\\Faxe\\LODZAN~1.TIF" } },
-    { "NoShortName", MakeUnicodeEntry("??d? Angebot.tif", L"\u0141\u00F3d\u017A Angebot.tif", T, T),
-      { "C:\\Faxe\\\xC5\x81\xC3\xB3" "d\xC5\xBA Angebot.tif" } },
-    { "DangerousTypeBehindAShortName", MakeUnicodeEntry("PAKET~1.APP", L"Paket\u0141.appinstaller", T, T), {} },
+    { "HeldByTheCodePage",
+      MakeEntry("Gr\xFC\xDF"
+                "e.tif",
+                T, T),
+      { "C:\\Faxe\\Gr\xFC\xDF"
+        "e.tif" } },
+    { "ShortName",
+      MakeUnicodeEntry("LODZAN~1.TIF", L"\u0141\u00F3d\u017A Angebot.tif", T, T),
+      { "C:\\Faxe\\LODZAN~1.TIF" } },
+    { "NoShortName",
+      MakeUnicodeEntry("??d? Angebot.tif", L"\u0141\u00F3d\u017A Angebot.tif", T, T),
+      { "C:\\Faxe\\\xC5\x81\xC3\xB3"
+        "d\xC5\xBA Angebot.tif" } },
+    { "DangerousTypeBehindAShortName",
+      MakeUnicodeEntry("PAKET~1.APP", L"Paket\u0141.appinstaller", T, T),
+      {} },
     { "ProgramBehindAShortName", MakeUnicodeEntry("RECHNU~1.PDF", L"Rechnung\u0141.pdf.exe", T, T), {} },
     // The shell goes by the type of the short name it is handed, whatever the own name's type.
     { "ProgramByItsShortName", MakeUnicodeEntry("RECH~4OO.EXE", L"Rechnung.exe\u0141", T, T), {} },
@@ -262,16 +302,16 @@ const AssociationCase kAssociations[] = {
     { "ThreadedTcl", "\"C:\\Tcl\\bin\\wish86t.exe\" \"%1\"", "C:\\Tcl\\bin\\wish86t.exe", false },
     { "AutoIt64", "\"C:\\AutoIt3\\AutoIt3_x64.exe\" \"%1\"", "C:\\AutoIt3\\AutoIt3_x64.exe", false },
     { "AutoHotkeyUnicode", "\"C:\\AHK\\AutoHotkeyU64.exe\" \"%1\"", "C:\\AHK\\AutoHotkeyU64.exe", false },
-    { "ScriptHost", "%SystemRoot%\\System32\\WScript.exe \"%1\" %*", "C:\\Windows\\System32\\WScript.exe", false },
+    { "ScriptHost", "%SystemRoot%\\System32\\WScript.exe \"%1\" %*", "C:\\Windows\\System32\\WScript.exe",
+      false },
     { "Shell", "C:\\Windows\\system32\\cmd.exe /c \"%1\"", "C:\\Windows\\system32\\cmd.exe", false },
     { "Java", "\"C:\\Java\\bin\\javaw.exe\" -jar \"%1\" %*", "C:\\Java\\bin\\javaw.exe", false },
     { "PhotoViewer",
       "%SystemRoot%\\System32\\rundll32.exe \"%ProgramFiles%\\Windows Photo Viewer\\PhotoViewer.dll\", "
       "ImageView_Fullscreen %1",
       "C:\\Windows\\System32\\rundll32.exe", true },
-    { "FaxAndScanViewer",
-      "rundll32.exe C:\\WINDOWS\\system32\\shimgvw.dll,ImageView_Fullscreen %1", "C:\\WINDOWS\\system32\\rundll32.exe",
-      true },
+    { "FaxAndScanViewer", "rundll32.exe C:\\WINDOWS\\system32\\shimgvw.dll,ImageView_Fullscreen %1",
+      "C:\\WINDOWS\\system32\\rundll32.exe", true },
     { "AcrobatReader", "\"C:\\Program Files\\Adobe\\Acrobat DC\\Acrobat\\Acrobat.exe\" \"%1\"",
       "C:\\Program Files\\Adobe\\Acrobat DC\\Acrobat\\Acrobat.exe", true },
     { "Edge", "\"C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe\" --single-argument %1",
@@ -305,8 +345,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Association, testing::ValuesIn(kAssociations),
 TEST_F(WatchPass, TypesThatInterpretersRegisterAreNeverOpened)
 {
     std::vector<FindData> entries = { MakeEntry("fax.tif", T, T) };
-    for (const char* type : { ".py", ".pyw", ".pl", ".rb", ".rbw", ".php", ".ahk", ".au3", ".a3x", ".jar", ".jnlp",
-                              ".tcl", ".lua", ".wlua", ".kix", ".iqy", ".slk", ".dqy", ".oqy", ".rqy" })
+    for (const char* type :
+         { ".py",   ".pyw", ".pl",  ".rb",   ".rbw", ".php", ".ahk", ".au3", ".a3x", ".jar",
+           ".jnlp", ".tcl", ".lua", ".wlua", ".kix", ".iqy", ".slk", ".dqy", ".oqy", ".rqy" })
         entries.push_back(MakeEntry(("skript" + std::string(type)).c_str(), T, T));
     Lay(entries);
     Answer({ IDOK });

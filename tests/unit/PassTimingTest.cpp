@@ -41,7 +41,8 @@ TEST_F(WatchPass, NoListingIsOpenWhileThePromptWaits)
 
 TEST_F(WatchPass, FileStillBeingWrittenWaitsWhileTheCompleteOnesAreOfferedOnce)
 {
-    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 5, T + 5), MakeEntry("c.tif", T + 9, T + 9) });
+    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 5, T + 5),
+          MakeEntry("c.tif", T + 9, T + 9) });
     StandIns().beingWritten = { "b.tif" };
     Answer({ IDOK, IDOK });
     Pass();
@@ -52,7 +53,8 @@ TEST_F(WatchPass, FileStillBeingWrittenWaitsWhileTheCompleteOnesAreOfferedOnce)
     EXPECT_EQ(Prompts(), 1) << "the complete faxes are not offered again";
 
     StandIns().beingWritten.clear();
-    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 20, T + 5), MakeEntry("c.tif", T + 9, T + 9) });
+    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 20, T + 5),
+          MakeEntry("c.tif", T + 9, T + 9) });
     Pass();
     Pass();
     EXPECT_EQ(Prompts(), 2);
@@ -62,8 +64,8 @@ TEST_F(WatchPass, FileStillBeingWrittenWaitsWhileTheCompleteOnesAreOfferedOnce)
 
 TEST_F(WatchPass, IgnoredFaxesBesideABusyOneAreNotOfferedAgain)
 {
-    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 2, T + 2), MakeEntry("c.tif", T + 3, T + 3),
-          MakeEntry("d.tif", T + 9, T + 9) });
+    Lay({ MakeEntry("a.tif", T + 1, T + 1), MakeEntry("b.tif", T + 2, T + 2),
+          MakeEntry("c.tif", T + 3, T + 3), MakeEntry("d.tif", T + 9, T + 9) });
     StandIns().beingWritten = { "a.tif" };
     Answer({ IDCANCEL, IDOK });
     Pass();
@@ -235,7 +237,9 @@ TEST_P(WokenPassFallback, SleepsTheIntervalAndTriesAgainAfterTheNextPass)
     EXPECT_EQ(StandIns().sleeps, (std::vector<DWORD>{ 30000 }));
     EXPECT_EQ(Log().back(), GetParam().lastLog);
     Pass();
-    EXPECT_EQ(std::count(Log().begin(), Log().end(), GetParam().watchable ? "watch C:\\Faxe\\" : GetParam().lastLog), 2);
+    EXPECT_EQ(std::count(Log().begin(), Log().end(),
+                         GetParam().watchable ? "watch C:\\Faxe\\" : GetParam().lastLog),
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WokenPassFallback, testing::ValuesIn(kFallbacks),
@@ -285,8 +289,9 @@ protected:
             StandIns().changes.push_back({ completeAt, false });
         for (DWORD tick = growth.from; tick <= growth.to; tick += growth.every)
             StandIns().changes.push_back({ tick, false });
-        std::sort(StandIns().changes.begin(), StandIns().changes.end(),
-                  [](const HostStandIns::Change& a, const HostStandIns::Change& b) { return a.atTick < b.atTick; });
+        std::sort(
+            StandIns().changes.begin(), StandIns().changes.end(),
+            [](const HostStandIns::Change& a, const HostStandIns::Change& b) { return a.atTick < b.atTick; });
     }
 
     // The passes until a tick, each on the folder as it is at its start; the ticks of the prompts.
@@ -300,7 +305,8 @@ protected:
                 folder.push_back(Stamped("fertig.tif", 50, m_completeAt));
             if (tick >= m_growth.from) {
                 const DWORD steps = (std::min(tick, m_growth.to) - m_growth.from) / m_growth.every + 1;
-                folder.push_back(Stamped("wachsend.tif", steps, m_growth.from + (steps - 1) * m_growth.every));
+                folder.push_back(
+                    Stamped("wachsend.tif", steps, m_growth.from + (steps - 1) * m_growth.every));
             }
             Lay(folder);
             WhilePrompting([this] { m_promptTicks.push_back(Ticks()); });

@@ -1,5 +1,6 @@
 #include "settings/WatchSettings.h"
 #include "platform/host/StandIns.h"
+#include "SettingsBytes.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,8 @@ std::string Crlf(std::string text)
 const ReadCase kReadCases[] = {
     { "AsWritten", kWritten, "C:\\Faxe\\", 1700000000, 30 },
     { "CrLfWithClosingTags", Crlf(kWritten), "C:\\Faxe\\", 1700000000, 30 },
-    { "TagsInAnyCaseAndOrder", "<CHECKTIME>7</CHECKTIME>\n<lasttime>5</lasttime>\n\t<dIR>E:\\x\\</dir>\n", "E:\\x\\", 5, 7 },
+    { "TagsInAnyCaseAndOrder", "<CHECKTIME>7</CHECKTIME>\n<lasttime>5</lasttime>\n\t<dIR>E:\\x\\</dir>\n",
+      "E:\\x\\", 5, 7 },
     { "DirWithoutClosingTagKeepsLf", "  <Dir>C:\\Faxe\\\n", "C:\\Faxe\\\n", 11, 22 },
     { "DirWithoutClosingTagKeepsCrLf", "  <Dir>C:\\Faxe\\\r\n", "C:\\Faxe\\\r\n", 11, 22 },
     { "DirWithoutAnyLineEnd", "<Dir>C:\\Faxe", "C:\\Faxe", 11, 22 },
@@ -100,21 +102,29 @@ const ReadCase kReadCases[] = {
     { "LastTimeIn2040", "<LastTime>2208988800</LastTime>\n", "D:\\Vorher\\", 2208988800, 22 },
     { "LastTimeBeyond64BitsIsHeldAtTheBound", "<LastTime>99999999999999999999</LastTime>\n", "D:\\Vorher\\",
       INT64_MAX, 22 },
-    { "NegativeLastTimeBeyond64Bits", "<LastTime>-99999999999999999999</LastTime>\n", "D:\\Vorher\\", INT64_MIN, 22 },
-    { "CheckTimeBeyond32BitsIsHeldAtTheBound", "<CheckTime>4294967296</CheckTime>\n", "D:\\Vorher\\", 11, INT32_MAX },
-    { "NegativeCheckTimeBeyond32Bits", "<CheckTime>-2147483649</CheckTime>\n", "D:\\Vorher\\", 11, INT32_MIN },
-    { "OnlyFirstAngleOfALineCounts", "<Velkaron><Dir>C:\\Faxe\\</Dir><LastTime>5</LastTime>\n", "D:\\Vorher\\", 11, 22 },
+    { "NegativeLastTimeBeyond64Bits", "<LastTime>-99999999999999999999</LastTime>\n", "D:\\Vorher\\",
+      INT64_MIN, 22 },
+    { "CheckTimeBeyond32BitsIsHeldAtTheBound", "<CheckTime>4294967296</CheckTime>\n", "D:\\Vorher\\", 11,
+      INT32_MAX },
+    { "NegativeCheckTimeBeyond32Bits", "<CheckTime>-2147483649</CheckTime>\n", "D:\\Vorher\\", 11,
+      INT32_MIN },
+    { "OnlyFirstAngleOfALineCounts", "<Velkaron><Dir>C:\\Faxe\\</Dir><LastTime>5</LastTime>\n",
+      "D:\\Vorher\\", 11, 22 },
     { "EmptyFile", "", "D:\\Vorher\\", 11, 22 },
-    { "NoElements", "<?xml version=\"1.0\"?>\n<!-- <Dir>C:\\</Dir> -->\n</Dir>\nDir 5\n<\n<D\n", "D:\\Vorher\\", 11, 22 },
-    { "LastOccurrenceWins", "<Dir>A\\</Dir>\n<CheckTime>1</CheckTime>\n<Dir>B\\</Dir>\n<CheckTime>2</CheckTime>\n", "B\\", 11, 2 },
+    { "NoElements", "<?xml version=\"1.0\"?>\n<!-- <Dir>C:\\</Dir> -->\n</Dir>\nDir 5\n<\n<D\n",
+      "D:\\Vorher\\", 11, 22 },
+    { "LastOccurrenceWins",
+      "<Dir>A\\</Dir>\n<CheckTime>1</CheckTime>\n<Dir>B\\</Dir>\n<CheckTime>2</CheckTime>\n", "B\\", 11, 2 },
     { "AngleInDirCutsItShort", "<Dir>C:\\a<b&c\\</Dir>\n", "C:\\a", 11, 22 },
     { "AmpersandInDirKept", "<Dir>C:\\A&B\\</Dir>\n", "C:\\A&B\\", 11, 22 },
     { "EmptyDir", "<Dir></Dir>\n", "", 11, 22 },
     { "NulByteEndsThePiece", std::string(kWithNul, sizeof kWithNul - 1), "C:\\Fa", 11, 3 },
     // The piece is cut after 1999 characters: a tag starting the second piece is found...
-    { "TagStartingASecondPiece", std::string(1999, 'x') + "<CheckTime>5</CheckTime>\n", "D:\\Vorher\\", 11, 5 },
+    { "TagStartingASecondPiece", std::string(1999, 'x') + "<CheckTime>5</CheckTime>\n", "D:\\Vorher\\", 11,
+      5 },
     // ...one straddling the cut is not, and neither is the rest of it.
-    { "TagStraddlingTwoPieces", std::string(1995, 'x') + "<CheckTime>5</CheckTime>\n", "D:\\Vorher\\", 11, 22 },
+    { "TagStraddlingTwoPieces", std::string(1995, 'x') + "<CheckTime>5</CheckTime>\n", "D:\\Vorher\\", 11,
+      22 },
     { "LongDirIsCutAtThePiece", "<Dir>" + std::string(2100, 'd') + "</Dir>\n", nullptr, 11, 22 },
 };
 
@@ -227,9 +237,12 @@ const char kOld[] = "<Dir>C:\\Alt\\</Dir>\n";
 const SaveCase kSaveCases[] = {
     { "Replaced", true, HostStandIns::Replace::Renames, false, kWritten },
     { "FirstOneMovedIntoPlace", false, HostStandIns::Replace::Renames, false, kWritten },
-    { "WrittenInPlaceWhereTheReplaceFails", true, HostStandIns::Replace::FailsKeepingTarget, false, kWritten },
-    { "WrittenAnewWhereTheFailedReplaceTookTheOldOneAway", true, HostStandIns::Replace::FailsRemovingTarget, false, kWritten },
-    { "FirstOneWrittenWhereTheReplaceFails", false, HostStandIns::Replace::FailsKeepingTarget, false, kWritten },
+    { "WrittenInPlaceWhereTheReplaceFails", true, HostStandIns::Replace::FailsKeepingTarget, false,
+      kWritten },
+    { "WrittenAnewWhereTheFailedReplaceTookTheOldOneAway", true, HostStandIns::Replace::FailsRemovingTarget,
+      false, kWritten },
+    { "FirstOneWrittenWhereTheReplaceFails", false, HostStandIns::Replace::FailsKeepingTarget, false,
+      kWritten },
     // A full disk: writing in place would leave a cut-off file.
     { "OldOneKeptWhereTheNewCannotBeWrittenWhole", true, HostStandIns::Replace::Renames, true, kOld },
     { "NoneWhereTheFirstCannotBeWrittenWhole", false, HostStandIns::Replace::Renames, true, nullptr },
@@ -303,16 +316,7 @@ TEST(WriteSettings, KilledWriterLeavesOldOrNewFile)
 
 namespace {
 
-std::string Written(const char* dir, int64_t lastTime)
-{
-    return std::string("<?xml version=\"1.0\"?>\n"
-                       " <Velkaron>\n"
-                       " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
-                       "  <Dir>") + dir + "</Dir>\n"
-                       "  <LastTime>" + std::to_string(lastTime) + "</LastTime>\n"
-                       "  <CheckTime>7</CheckTime>\n"
-                       " </Velkaron>\n";
-}
+std::string Written(const char* dir, int64_t lastTime) { return SettingsBytes(dir, lastTime, 7); }
 
 // A kill during the write in place leaves the settings file empty or cut off, and beside it the
 // complete temporary file it was written from.
@@ -322,7 +326,7 @@ struct RecoveryCase {
     std::vector<std::pair<const char*, std::string>> besideIt;
     const char* dir; // what is read
     int64_t lastTime;
-    bool recovered;  // from a temporary file: the settings file is written anew from it
+    bool recovered; // from a temporary file: the settings file is written anew from it
 };
 
 void PrintTo(const RecoveryCase& c, std::ostream* out) { *out << c.name; }
@@ -334,12 +338,25 @@ const std::string kCutInDir = kWhole.substr(0, kWhole.find("Faxe"));
 const RecoveryCase kRecoveries[] = {
     { "CutInItsDirLine", kCutInDir, { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
     { "Empty", "", { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
-    { "CutAfterItsDirLine", kWhole.substr(0, kWhole.find("  <LastTime>")), { { "4242", kNewer } },
-      "\\\\srv\\Faxe\\", 1700000500, true },
+    { "CutAfterItsDirLine",
+      kWhole.substr(0, kWhole.find("  <LastTime>")),
+      { { "4242", kNewer } },
+      "\\\\srv\\Faxe\\",
+      1700000500,
+      true },
     { "WholeFileIsReadAsItIs", kWhole, { { "4242", kNewer } }, "C:\\Faxe\\", 1700000000, false },
-    { "TemporaryFileCutOffIsNotRead", kCutInDir, { { "4242", kNewer.substr(0, kNewer.size() - 3) } }, "C:\\", 0, false },
+    { "TemporaryFileCutOffIsNotRead",
+      kCutInDir,
+      { { "4242", kNewer.substr(0, kNewer.size() - 3) } },
+      "C:\\",
+      0,
+      false },
     { "FileOfTheUsersIsNotRead", kCutInDir, { { "alt", kNewer } }, "C:\\", 0, false },
-    { "TheOneThatGotFurthest", "", { { "17", kNewer }, { "4242", kWhole } }, "\\\\srv\\Faxe\\", 1700000500,
+    { "TheOneThatGotFurthest",
+      "",
+      { { "17", kNewer }, { "4242", kWhole } },
+      "\\\\srv\\Faxe\\",
+      1700000500,
       true },
 };
 
@@ -377,17 +394,18 @@ TEST(SettingsFile, TemporaryFilesLeftByKillsGoOnceNoWriteCanBeUnderWay)
     const int64_t now = 1700003600;
     const auto put = [&](const std::string& name, int64_t age) {
         WriteBytes(folder.Path(name), kWhole);
-        const timeval times[2] = { { static_cast<time_t>(now - age), 0 }, { static_cast<time_t>(now - age), 0 } };
+        const timeval times[2] = { { static_cast<time_t>(now - age), 0 },
+                                   { static_cast<time_t>(now - age), 0 } };
         utimes(folder.Path(name).c_str(), times);
     };
     put("Velkaron.vlk", 7200);
     put("Velkaron.vlk.17.tmp", 7200);
-    put("Velkaron.vlk.4242.tmp", 60);    // a write may still be under way
-    put("Velkaron.vlk.alt.tmp", 7200);   // the user's
-    put("Anderes.vlk.17.tmp", 7200);     // another program's
+    put("Velkaron.vlk.4242.tmp", 60);  // a write may still be under way
+    put("Velkaron.vlk.alt.tmp", 7200); // the user's
+    put("Anderes.vlk.17.tmp", 7200);   // another program's
     RemoveLeftoverTemporaryFiles(path.c_str(), now);
-    EXPECT_EQ(Entries(folder.Path("")),
-              (Names{ "Anderes.vlk.17.tmp", "Velkaron.vlk", "Velkaron.vlk.4242.tmp", "Velkaron.vlk.alt.tmp" }));
+    EXPECT_EQ(Entries(folder.Path("")), (Names{ "Anderes.vlk.17.tmp", "Velkaron.vlk", "Velkaron.vlk.4242.tmp",
+                                                "Velkaron.vlk.alt.tmp" }));
 }
 
 } // namespace

@@ -56,10 +56,14 @@ const ArgumentCase kArguments[] = {
     { "SlashBeforeBackslash", false, "C:/Faxe\\fax.tif", "C:/Faxe\\", "C:/Faxe\\*" },
     { "FolderEndingInDoubleByte", true, "C:\\Faxe\x83\x5C\\", "C:\\Faxe\x83\x5C\\", "C:\\Faxe\x83\x5C\\*" },
     { "TrailByteAfterLastBackslash", true, "C:\\Faxe\\\x83\x5C", "C:\\Faxe\\", "C:\\Faxe\\*" },
-    { "SameBytesInSingleByteCodePage", false, "C:\\Faxe\\\x83\x5C", "C:\\Faxe\\\x83\x5C", "C:\\Faxe\\\x83\x5C*" },
+    { "SameBytesInSingleByteCodePage", false, "C:\\Faxe\\\x83\x5C", "C:\\Faxe\\\x83\x5C",
+      "C:\\Faxe\\\x83\x5C*" },
     { "TrailByteWithSlash", true, "C:/Faxe/\x83\x5C", "C:/Faxe/", "C:/Faxe/*" },
     { "TrailByteAfterDrive", true, "D:\x83\x5C", "D:", "D:*" },
-    { "TrailByteOnly", true, "\x83\x5C" "fax.tif", "", "*" },
+    { "TrailByteOnly", true,
+      "\x83\x5C"
+      "fax.tif",
+      "", "*" },
 };
 
 class SettingsPath : public testing::TestWithParam<PathCase> {};
@@ -130,9 +134,10 @@ TEST_F(StartUpTest, OneArgumentWatchesItsFolderAndLeavesTheSettingsFileUnread)
 
 TEST_F(StartUpTest, SettingsModeReadsTheFileBesideTheProgram)
 {
-    WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\r\n<LastTime>1700000000</LastTime>\r\n<CheckTime>1</CheckTime>\r\n");
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             { m_program }, { m_program, "C:\\Andere\\", "zweites" } }) {
+    WriteBytes(m_settings,
+               "<Dir>C:\\Faxe\\</Dir>\r\n<LastTime>1700000000</LastTime>\r\n<CheckTime>1</CheckTime>\r\n");
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{ { m_program }, { m_program, "C:\\Andere\\", "zweites" } }) {
         ExpectState(Start(arguments), "C:\\Faxe\\", "C:\\Faxe\\*", 1700000000, 1);
     }
 }
@@ -155,9 +160,12 @@ TEST_F(StartUpTest, FolderModeRecordsTheFolderAtTheFirstPassThatListsIt)
         std::vector<FindData> folder;
         const char* written; // nullptr: nothing
     } const cases[] = {
-        { "Empty", { MakeEntry(".", 1600000000, 1600000000), MakeEntry("..", 1600000000, 1600000000) },
-          "<?xml version=\"1.0\"?>\n <Velkaron>\n <!-- Time of last Fax, Path and how often the program should "
-          "check for new faxes -->\n  <Dir>C:\\Faxe\\</Dir>\n  <LastTime>0</LastTime>\n  <CheckTime>30</CheckTime>\n"
+        { "Empty",
+          { MakeEntry(".", 1600000000, 1600000000), MakeEntry("..", 1600000000, 1600000000) },
+          "<?xml version=\"1.0\"?>\n <Velkaron>\n <!-- Time of last Fax, Path and how often the program "
+          "should "
+          "check for new faxes -->\n  <Dir>C:\\Faxe\\</Dir>\n  <LastTime>0</LastTime>\n  "
+          "<CheckTime>30</CheckTime>\n"
           " </Velkaron>\n" },
         { "CannotBeListed", {}, nullptr },
     };

@@ -53,16 +53,16 @@ TEST_F(WatchPass, WhichEntriesAreNew)
     m_state.settings.LastTime = T;
     m_state.newestTime = T;
     Lay({
-        MakeEntry("alt.tif", T - 100, T - 100),
-        MakeEntry("gleich.tif", T, T),
-        MakeEntry("kopiert.tif", T - 86400, T + 5),   // old write time, new creation time
-        MakeEntry("geaendert.tif", T + 7, T - 86400), // new write time, old creation time
-        MakeEntry(".notes", T + 500, T + 500),        // dot names are passed over entirely
+        MakeEntry("alt.tif", T - 100, T - 100), MakeEntry("gleich.tif", T, T),
+        MakeEntry("kopiert.tif", T - 86400, T + 5),      // old write time, new creation time
+        MakeEntry("geaendert.tif", T + 7, T - 86400),    // new write time, old creation time
+        MakeEntry(".notes", T + 500, T + 500),           // dot names are passed over entirely
         MakeEntry("Unterordner", T + 2, T + 2, kFolder), // a folder is new like a file
     });
     Answer({ IDOK });
     Pass();
-    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\kopiert.tif", "C:\\Faxe\\geaendert.tif", "C:\\Faxe\\Unterordner\\" }));
+    EXPECT_EQ(Opened(),
+              (Paths{ "C:\\Faxe\\kopiert.tif", "C:\\Faxe\\geaendert.tif", "C:\\Faxe\\Unterordner\\" }));
     EXPECT_EQ(m_state.settings.LastTime, T + 7);
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 7, 30));
 }
@@ -141,21 +141,16 @@ TEST_F(WatchPass, ProgramsScriptsAndFilesWithoutTypeAreNeverOpenedButCountAsMet)
 {
     StandIns().dangerousToSystem = { ".xyz" };
     Lay({
-        MakeEntry("Rechnung.pdf.exe", T + 9, T + 9),
-        MakeEntry("fax0001.tif", T, T),
-        MakeEntry("Start.BAT", T, T),
-        MakeEntry("link.lnk", T, T),
-        MakeEntry("skript.js", T, T),
-        MakeEntry("tarnung.exe. .", T, T),       // Windows opens this as tarnung.exe
-        MakeEntry("bekannt.xyz", T, T),          // a type the system knows to be dangerous
-        MakeEntry("Paket.AppInstaller", T, T),   // installers, disk images, add-ins ...
-        MakeEntry("abbild.iso", T, T),
-        MakeEntry("Makro.xlam", T, T),
-        MakeEntry("Verbindung.rdp", T, T),
+        MakeEntry("Rechnung.pdf.exe", T + 9, T + 9), MakeEntry("fax0001.tif", T, T),
+        MakeEntry("Start.BAT", T, T), MakeEntry("link.lnk", T, T), MakeEntry("skript.js", T, T),
+        MakeEntry("tarnung.exe. .", T, T),     // Windows opens this as tarnung.exe
+        MakeEntry("bekannt.xyz", T, T),        // a type the system knows to be dangerous
+        MakeEntry("Paket.AppInstaller", T, T), // installers, disk images, add-ins ...
+        MakeEntry("abbild.iso", T, T), MakeEntry("Makro.xlam", T, T), MakeEntry("Verbindung.rdp", T, T),
         MakeEntry("skript.sh", T, T),
-        MakeEntry("Rechnung", T, T),             // no type: the shell would look for Rechnung.exe
-        MakeEntry("ohne.", T, T),                // no type once Windows drops the dot
-        MakeEntry("Scans.exe", T, T, kFolder),   // a folder, whatever its name
+        MakeEntry("Rechnung", T, T),           // no type: the shell would look for Rechnung.exe
+        MakeEntry("ohne.", T, T),              // no type once Windows drops the dot
+        MakeEntry("Scans.exe", T, T, kFolder), // a folder, whatever its name
     });
     Answer({ IDOK });
     Pass();

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/WatchLoop.h"
 #include "platform/host/StandIns.h"
+#include "SettingsBytes.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,6 @@ using Paths = std::vector<std::string>;
 
 const int32_t T = 1700000000;
 const unsigned kFolder = 0x10;
-
-inline std::string SettingsBytes(const char* dir, int64_t lastTime, int32_t checkTime)
-{
-    return "<?xml version=\"1.0\"?>\n"
-           " <Velkaron>\n"
-           " <!-- Time of last Fax, Path and how often the program should check for new faxes -->\n"
-           "  <Dir>" + std::string(dir) + "</Dir>\n"
-           "  <LastTime>" + std::to_string(lastTime) + "</LastTime>\n"
-           "  <CheckTime>" + std::to_string(checkTime) + "</CheckTime>\n"
-           " </Velkaron>\n";
-}
 
 // A folder-mode start on C:\Faxe\, with the settings file in a temp folder of its own.
 class WatchPass : public testing::Test {
@@ -39,7 +29,8 @@ protected:
     // The folder as the next passes list it: "." and ".." first, as listings give them.
     void Lay(std::vector<FindData> entries)
     {
-        entries.insert(entries.begin(), { MakeEntry(".", T - 9000, T - 9000), MakeEntry("..", T - 9000, T - 9000) });
+        entries.insert(entries.begin(),
+                       { MakeEntry(".", T - 9000, T - 9000), MakeEntry("..", T - 9000, T - 9000) });
         Folder() = std::move(entries);
     }
     std::vector<FindData>& Folder() { return StandIns().listings[std::string(m_state.searchPattern)]; }

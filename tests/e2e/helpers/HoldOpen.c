@@ -41,8 +41,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: HoldOpen PATH nodelete|writing\n");
         return 1;
     }
-    file = CreateFileA(argv[1], mode->access, mode->share, NULL, mode->disposition,
-                       FILE_ATTRIBUTE_NORMAL, NULL);
+    file =
+        CreateFileA(argv[1], mode->access, mode->share, NULL, mode->disposition, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) {
         printf("failed %lu\n", GetLastError());
         return 2;

@@ -15,7 +15,8 @@ int main(void)
     int failed = 1;
     if (!args || count != 3 || FAILED(CoInitialize(NULL)))
         return 2;
-    if (SUCCEEDED(CoCreateInstance(&CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, &IID_IShellLinkW, (void**)&link))) {
+    if (SUCCEEDED(CoCreateInstance(&CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, &IID_IShellLinkW,
+                                   (void**)&link))) {
         if (SUCCEEDED(link->lpVtbl->SetPath(link, args[2])) &&
             SUCCEEDED(link->lpVtbl->QueryInterface(link, &IID_IPersistFile, (void**)&file))) {
             failed = FAILED(file->lpVtbl->Save(file, args[1], TRUE));
