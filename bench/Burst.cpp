@@ -118,8 +118,8 @@ BurstFigures RunBurst(const std::string& folder, const CString& settingsPath)
 
 void PrintBurst(const BurstFigures& figures)
 {
-    std::printf("\nBurst: %d new files (*.exe, never offered) written over %.1f s into the watched folder, "
-                "while the\n",
+    std::printf("\nBurst: %d new files (*.exe, never offered) written over %.1f s "
+                "into the watched folder, while the\n",
                 figures.files, (figures.lastWrittenMs - figures.firstWrittenMs) / 1000.0);
     std::printf("watch loop runs on it with CheckTime 30 (s from the first file written)\n");
     std::printf("   pass   began   took   waited on\n");

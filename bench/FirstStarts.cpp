@@ -60,10 +60,10 @@ void CFirstStarts::MeasureOn(const CBenchFolder& folder, unsigned answers)
 
 void CFirstStarts::Print() const
 {
-    std::printf("\nA first start (LastTime 0, CheckTime 0), every entry new: memory, KB, from one state, "
-                "the bare\n");
-    std::printf("listing first, then the pass; its prompt answered from a thread of the bench with the "
-                "button named\n");
+    std::printf("\nA first start (LastTime 0, CheckTime 0), every entry new: "
+                "memory, KB, from one state, the bare\n");
+    std::printf("listing first, then the pass; "
+                "its prompt answered from a thread of the bench with the button named\n");
     PrintMemoryHeading("  entries  answer      ", "    pass", "       s");
     for (const Row& row : m_rows) {
         std::printf("  %7d  %-10s  ", row.entries, row.button);
@@ -71,8 +71,8 @@ void CFirstStarts::Print() const
         std::printf("  %6.1f%s%s\n", row.memory.passMs / 1000.0, row.answered ? "" : "  (no prompt came!)",
                     row.recorded ? "" : "  (LastTime did not reach the newest entry!)");
     }
-    std::printf("  (Anzeigen hands every entry to the shell, one ShellExecute each; measured after one pass "
-                "with\n");
+    std::printf("  (Anzeigen hands every entry to the shell, one ShellExecute each; "
+                "measured after one pass with\n");
     std::printf("  each answer, so that what the first dialog and the first shell launch load is behind)\n");
     PrintMemoryNotes();
     for (const Answer& answer : kAnswers)

@@ -38,8 +38,8 @@ void PrintDrift(int fromPasses, const ProcessFigures& from, const ProcessFigures
 
 bool MeasureLongRun(const std::string& root, const CString& settingsPath)
 {
-    std::printf("\nLong run: %d passes with CheckTime 0 over %d entries, LastTime at the newest entry's "
-                "stamp\n",
+    std::printf("\nLong run: %d passes with CheckTime 0 over %d entries, "
+                "LastTime at the newest entry's stamp\n",
                 kPasses, kEntries);
     CBenchFolder folder(root + "\\LongRun");
     if (!FillFolder(folder, kEntries))

@@ -55,8 +55,8 @@ void PrintMemoryRow(const MemoryFigures& row)
 
 void PrintMemoryNotes()
 {
-    std::printf("  (before: the figure of the moment; +listing: the listing's peak above it; +pass beyond: "
-                "the\n");
+    std::printf("  (before: the figure of the moment; +listing: the listing's peak above it; "
+                "+pass beyond: the\n");
     std::printf("  pass's peak above the listing's; peaks sampled every millisecond from a thread)\n");
     std::printf("  (own heap: the most the pass held through operator new, in bytes)\n");
 }

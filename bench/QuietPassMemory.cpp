@@ -12,8 +12,8 @@ void CQuietPassMemory::MeasureOn(int entries, WatchState& state)
 
 void CQuietPassMemory::Print() const
 {
-    std::printf("\nMemory, KB: from one state, the bare listing first, then a pass (the first, which "
-                "learns\n");
+    std::printf("\nMemory, KB: from one state, the bare listing first, "
+                "then a pass (the first, which learns\n");
     std::printf("the entries of LastTime's second)\n");
     PrintMemoryHeading("  entries  ", "", "");
     for (const Row& row : m_rows) {

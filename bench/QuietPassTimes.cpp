@@ -34,10 +34,10 @@ void CQuietPassTimes::MeasureOn(const CBenchFolder& folder, WatchState& state, i
 
 void CQuietPassTimes::Print() const
 {
-    std::printf("\nOne pass that finds nothing new vs. the bare listing, ms (interleaved, after a "
-                "warm-up),\n");
-    std::printf("LastTime at the newest entry's stamp and the entries of that second known, as between "
-                "faxes\n");
+    std::printf("\nOne pass that finds nothing new vs. the bare listing, ms "
+                "(interleaved, after a warm-up),\n");
+    std::printf("LastTime at the newest entry's stamp and the entries of that second known, "
+                "as between faxes\n");
     std::printf("                  ----------- median -----------   ---------- minimum -----------\n");
     std::printf("  entries  runs     listing       pass  pass/list     listing       pass  pass/list"
                 "   listed\n");

@@ -37,8 +37,8 @@ bool MeasureStampedAhead(const std::string& root, const CString& settingsPath)
     const bool offeredAgain = second.Stop();
     const std::size_t heldAfterSecond = HeapBytesHeld() - heldBefore;
     std::printf("\nStamped ahead: %d files stamped a day ahead of the clock, CheckTime 0\n", kEntries);
-    std::printf("  the pass that sees them at rest: %s; then held %lu B of heap (%lu B for each of the %d "
-                "it can\n",
+    std::printf("  the pass that sees them at rest: %s; then held %lu B of heap "
+                "(%lu B for each of the %d it can\n",
                 offered ? "one prompt" : "NO prompt", static_cast<unsigned long>(held),
                 static_cast<unsigned long>(held / CEntriesDealtWith::kMostRemembered),
                 static_cast<int>(CEntriesDealtWith::kMostRemembered));

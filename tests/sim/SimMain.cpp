@@ -85,8 +85,8 @@ void PrintViolation(const Violation& violation, const Script& script, const CSim
             detail = shown.detail;
             break;
         }
-    std::printf("VIOLATION: %s, seed %llu: %s\n  the shortest script that shows it (%zu of %zu events, %ld "
-                "runs to shrink):\n  %s",
+    std::printf("VIOLATION: %s, seed %llu: %s\n"
+                "  the shortest script that shows it (%zu of %zu events, %ld runs to shrink):\n  %s",
                 violation.kind.c_str(), static_cast<unsigned long long>(script.seed), detail.c_str(),
                 shrunk.events.size(), script.events.size(), runs, Describe(shrunk).c_str());
     std::fflush(stdout);
@@ -157,14 +157,14 @@ int main(int argc, char** argv)
     long violations = 0;
     for (const auto& [kind, count] : total.violations)
         violations += count;
-    std::printf("sim: %ld seeds, %ld events in %.1f s of simulating; %ld passes (%.0f a second), %ld "
-                "restarts (%.0f a second)\n",
+    std::printf("sim: %ld seeds, %ld events in %.1f s of simulating; "
+                "%ld passes (%.0f a second), %ld restarts (%.0f a second)\n",
                 total.seeds, total.events, simulating, total.passes, total.passes / simulating,
                 total.restarts, total.restarts / simulating);
-    std::printf("sim: the oracle: %ld prompts, %ld offered (%ld opened), %ld opened after an offer it cannot "
-                "be sure of, "
-                "%ld opened on an answer given before they came, %ld held past the writer's bound and opened "
-                "as they were\n",
+    std::printf("sim: the oracle: %ld prompts, %ld offered (%ld opened), "
+                "%ld opened after an offer it cannot be sure of, "
+                "%ld opened on an answer given before they came, "
+                "%ld held past the writer's bound and opened as they were\n",
                 total.prompts, total.offered, total.opened, total.ambiguous, total.openedAfterItsPrompt,
                 total.openedHeldPastBound);
     std::printf("sim: allowed residuals: %s\n", Kinds(total.residuals).c_str());

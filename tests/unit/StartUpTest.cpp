@@ -2,6 +2,7 @@
 #include "app/WatchLoop.h"
 #include "platform/Paths.h"
 #include "platform/host/StandIns.h"
+#include "SettingsBytes.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -158,16 +159,12 @@ TEST_F(StartUpTest, FolderModeRecordsTheFolderAtTheFirstPassThatListsIt)
     struct {
         const char* name;
         std::vector<FindData> folder;
-        const char* written; // nullptr: nothing
+        std::string written; // empty: nothing
     } const cases[] = {
         { "Empty",
           { MakeEntry(".", 1600000000, 1600000000), MakeEntry("..", 1600000000, 1600000000) },
-          "<?xml version=\"1.0\"?>\n <Velkaron>\n <!-- Time of last Fax, Path and how often the program "
-          "should "
-          "check for new faxes -->\n  <Dir>C:\\Faxe\\</Dir>\n  <LastTime>0</LastTime>\n  "
-          "<CheckTime>30</CheckTime>\n"
-          " </Velkaron>\n" },
-        { "CannotBeListed", {}, nullptr },
+          SettingsBytes("C:\\Faxe\\", 0, 30) },
+        { "CannotBeListed", {}, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,10 +172,10 @@ TEST_F(StartUpTest, FolderModeRecordsTheFolderAtTheFirstPassThatListsIt)
         WatchState state = Start({ m_program, "C:\\Faxe\\" });
         StandIns().listings["C:\\Faxe\\*"] = c.folder;
         RunWatchPass(state);
-        EXPECT_EQ(Exists(m_settings), c.written != nullptr);
-        EXPECT_EQ(ReadBytes(m_settings), c.written ? c.written : "");
+        EXPECT_EQ(Exists(m_settings), !c.written.empty());
+        EXPECT_EQ(ReadBytes(m_settings), c.written);
         RunWatchPass(state);
-        EXPECT_EQ(StandIns().replacedWith.size(), c.written ? 1u : 0u) << "written once";
+        EXPECT_EQ(StandIns().replacedWith.size(), c.written.empty() ? 0u : 1u) << "written once";
         StandIns().replacedWith.clear();
     }
 }
