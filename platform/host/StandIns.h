@@ -100,6 +100,9 @@ struct HostStandIns {
     enum class Replace { Renames, FailsKeepingTarget, FailsRemovingTarget };
     Replace replace = Replace::Renames;
     std::vector<std::string> replacedWith; // the source of each replace asked for
+    // The numbers that the source of randomness gives, as a writer of the share would have to
+    // foresee them; once they are used up, random ones.
+    std::deque<uint64_t> unguessableNumbers;
 };
 
 // What the resource stand-ins hand out.

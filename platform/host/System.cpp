@@ -2,12 +2,14 @@
 
 #include "platform/System.h"
 
+#include <fcntl.h>
 #include <glob.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 
 static std::vector<const char*> s_argumentPointers;
 
@@ -47,7 +49,26 @@ bool ReplaceFileWith(const char* source, const char* target)
     return std::rename(source, target) == 0;
 }
 
-DWORD CurrentProcessId() { return static_cast<DWORD>(getpid()); }
+FILE* CreateNewFile(const char* path)
+{
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor == -1)
+        return nullptr;
+    FILE* opened = fdopen(descriptor, "wb");
+    if (!opened)
+        close(descriptor);
+    return opened;
+}
+
+uint64_t UnguessableNumber()
+{
+    std::deque<uint64_t>& known = StandIns().unguessableNumbers;
+    if (known.empty())
+        return (uint64_t{ std::random_device()() } << 32) | std::random_device()();
+    const uint64_t number = known.front();
+    known.pop_front();
+    return number;
+}
 
 std::vector<FileFound> FindFiles(const char* pattern)
 {
