@@ -3,6 +3,7 @@
 #include "app/DangerousTypes.h"
 #include "app/OwnFiles.h"
 #include "app/WaitForChange.h"
+#include "app/WatchedDir.h"
 #include "platform/Clock.h"
 #include "platform/FolderListing.h"
 #include "platform/HeldEntry.h"
@@ -90,8 +91,8 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
         return false;
     if (listing == Listing::Again)
         return state.beingWritten.Knows(entry) ? state.beingWritten.WaitsFor(entry)
-                                               : IsBeingWritten(state.settings.Dir, entry);
-    const bool held = IsBeingWritten(state.settings.Dir, entry);
+                                               : IsBeingWritten(WatchedDir(state), entry);
+    const bool held = IsBeingWritten(WatchedDir(state), entry);
     return (held || !IsAtRest(entry, pass, state)) &&
            state.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
 }
@@ -290,7 +291,7 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
             !WasNotAsked(entry, decision))
-            OpenIfStillSafe(state.settings.Dir, entry);
+            OpenIfStillSafe(WatchedDir(state), entry);
     } while (listing.FindNext(entry));
 }
 
@@ -334,6 +335,7 @@ bool AsksAfterTheNextLook(WatchState& state, const Findings& found)
 
 void RunWatchPass(WatchState& state)
 {
+    FindWatchedDirIfNotFound(state);
     WatchFolderForChanges(state);
     const PassContext pass = { SecondsSince1970(), TickCount(), state.quietBeforePass,
                                COwnFiles(state.settingsPath, state.searchPattern) };

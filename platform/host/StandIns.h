@@ -65,6 +65,10 @@ struct HostStandIns {
     DWORD newerAtTick = 0;
 
     std::string workingFolder = "C:\\Arbeit\\"; // what relative paths are relative to
+    // Dirs of the settings file that name a folder only read as UTF-8 -> the path that reaches it;
+    // and Dirs that name no folder in either reading. Any other Dir names its folder as it is.
+    std::map<std::string, std::string> foldersOfUtf8Dirs;
+    std::vector<std::string> dirsOfNoFolder;
 
     // The prompt: each DoModal takes the next answer (IDOK, IDCANCEL, or -1 for a dialog that
     // cannot be created); with none left it gives -1.
