@@ -443,7 +443,7 @@ class LinksAtTheTemporaryNames(FaultCase):
         links = {}
         for pid in range(0x20, 0x2020, 4):
             link = f"{self.settings_path}.{pid}.tmp"
-            os.symlink(letter if pid % 8 else missing, link)
+            os.symlink(missing if pid % 8 == 4 else letter, link)
             links[link] = os.readlink(link)
         put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
         self.start(self.exe, self.folder)
