@@ -93,6 +93,10 @@ std::string Crlf(std::string text)
 const ReadCase kReadCases[] = {
     { "AsWritten", kWritten, "C:\\Faxe\\", 1700000000, 30 },
     { "CrLfWithClosingTags", Crlf(kWritten), "C:\\Faxe\\", 1700000000, 30 },
+    // The Editor's UTF-8 with a byte-order mark: three bytes before the first line.
+    { "ByteOrderMark", "\xEF\xBB\xBF" + std::string(kWritten), "C:\\Faxe\\", 1700000000, 30 },
+    { "ByteOrderMarkRightBeforeATag", "\xEF\xBB\xBF<Dir>C:\\Fax Eingang \xC3\x84\\</Dir>\n",
+      "C:\\Fax Eingang \xC3\x84\\", 11, 22 },
     { "TagsInAnyCaseAndOrder", "<CHECKTIME>7</CHECKTIME>\n<lasttime>5</lasttime>\n\t<dIR>E:\\x\\</dir>\n",
       "E:\\x\\", 5, 7 },
     { "DirWithoutClosingTagKeepsLf", "  <Dir>C:\\Faxe\\\n", "C:\\Faxe\\\n", 11, 22 },
