@@ -41,5 +41,6 @@ struct FileFound {
     int64_t writeTime; // seconds since 1970-01-01 00:00 UTC
 };
 
-// The files whose names match a pattern with wildcards in its last part.
+// The files whose names match a pattern with wildcards in its last part; no folders, and no
+// links, which lead to something else.
 std::vector<FileFound> FindFiles(const char* pattern);

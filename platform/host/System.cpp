@@ -77,7 +77,7 @@ std::vector<FileFound> FindFiles(const char* pattern)
     if (glob(pattern, 0, nullptr, &found) == 0) {
         for (size_t i = 0; i < found.gl_pathc; ++i) {
             struct stat status {};
-            if (stat(found.gl_pathv[i], &status) == 0 && S_ISREG(status.st_mode))
+            if (lstat(found.gl_pathv[i], &status) == 0 && S_ISREG(status.st_mode))
                 files.push_back({ found.gl_pathv[i], static_cast<int64_t>(status.st_mtime) });
         }
     }

@@ -125,7 +125,7 @@ std::vector<FileFound> FindFiles(const char* pattern)
     if (listing == INVALID_HANDLE_VALUE)
         return files;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
             files.push_back({ folder + found.cFileName, SecondsSince1970Of(found.ftLastWriteTime) });
     } while (FindNextFileA(listing, &found));
     FindClose(listing);

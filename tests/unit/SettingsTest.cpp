@@ -517,6 +517,20 @@ TEST_P(SettingsCutOff, ReadsTheCompleteTemporaryFileAndWritesTheRecordAnew)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsCutOff, testing::ValuesIn(kRecoveries),
                          [](const testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
 
+// A link at a temporary file's name is nothing the program wrote.
+TEST(SettingsFile, LinkAtATemporaryNameIsNotRead)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    WriteBytes(path, kNewerCutInDir);
+    WriteBytes(folder.Path("Anderswo.vlk"), kNewer);
+    symlink(folder.Path("Anderswo.vlk").c_str(), (path + ".4242.tmp").c_str());
+    WatchSettings settings;
+    ASSERT_TRUE(ReadSettingsFile(path.c_str(), settings));
+    EXPECT_EQ(std::string(settings.Dir), "\\\\srv\\");
+    EXPECT_EQ(ReadBytes(path), kNewerCutInDir);
+}
+
 TEST(SettingsFile, MissingIsNotRead)
 {
     TempFolder folder;
