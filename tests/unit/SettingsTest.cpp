@@ -418,7 +418,7 @@ const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 const RecoveryCase kRecoveries[] = {
     { "CutInItsDirLine", kNewerCutInDir, { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
-    { "Empty", "", { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
+    { "Empty", "", { { "18446744073709551615", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
     { "CutAfterItsDirLine",
       CutBefore(kNewer, "  <LastTime>"),
       { { "4242", kNewer } },
@@ -551,7 +551,8 @@ TEST(SettingsFile, TemporaryFilesLeftByKillsGoOnceNoWriteCanBeUnderWay)
     };
     put("Velkaron.vlk", 7200);
     put("Velkaron.vlk.17.tmp", 7200);
-    put("Velkaron.vlk.4242.tmp", 60);  // a write may still be under way
+    put("Velkaron.vlk.4242.tmp", 60); // a write may still be under way
+    put("Velkaron.vlk.18446744073709551615.tmp", 7200);
     put("Velkaron.vlk.alt.tmp", 7200); // the user's
     put("Anderes.vlk.17.tmp", 7200);   // another program's
     RemoveLeftoverTemporaryFiles(path.c_str(), now);
