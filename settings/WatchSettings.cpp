@@ -118,10 +118,10 @@ static CString TemporaryPathFor(const char* path)
 // Written to a file beside the settings file and then put in its place, so that a crash or a
 // full disk leaves the old settings or the new ones, never an empty or cut-off file. The
 // temporary file is made new, never opened through whatever lies at its name, so that no link
-// planted there can lead the write to another file. Where no file can be created beside it, or the settings
-// file cannot be replaced (another program holds it open without delete sharing), the settings file is
-// overwritten in place: the record matters more. The temporary file goes only after that, as a failed replace
-// may have taken the old settings file away already.
+// planted there can lead the write to another file. Where no file can be created beside it, or
+// the settings file cannot be replaced (another program holds it open without delete sharing),
+// the settings file is overwritten in place: the record matters more. The temporary file goes
+// only after that, as a failed replace may have taken the old settings file away already.
 void SaveSettings(const char* path, const char* dir, int64_t time, int32_t interval)
 {
     const CString tempPath = TemporaryPathFor(path);
