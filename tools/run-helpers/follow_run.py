@@ -74,7 +74,8 @@ class Desktop:
 
     def _why_it_cannot_show(self, path):
         if self.missing:
-            return f"{' and '.join(self.missing)} missing (sudo apt-get install xdg-utils)"
+            verb = "is" if len(self.missing) == 1 else "are"
+            return f"{' and '.join(self.missing)} {verb} missing (sudo apt-get install xdg-utils)"
         mime = query("filetype", path)
         if not mime:
             return "its type is not known to this desktop"
