@@ -3,6 +3,7 @@
 
 #include "platform/Shell.h"
 #include "platform/CodePage.h"
+#include "platform/win32/OpenByShell.h"
 #include "platform/win32/Wide.h"
 
 namespace {
@@ -58,4 +59,9 @@ bool LookUpOpenCommand(const CString& type, OpenCommand& command)
     if (!QueryOpen(type, ASSOCSTR_EXECUTABLE, command.program))
         command.program = CString();
     return true;
+}
+
+void ShellOpenFolder(const CString& folder, const CString& shellClass)
+{
+    OpenByShell(WideStringOf(folder), shellClass);
 }
