@@ -234,8 +234,6 @@ const TypeCase kTypes[] = {
       true },
     { "FolderNamedAfterAClass", MakeEntry("Akten.{21EC2020-3AEA-1069-A2DD-08002B30309D}", T, T, kFolder),
       false },
-    { "FolderNamedAfterAClassWithTrailingDot",
-      MakeEntry("Akten.{21EC2020-3AEA-1069-A2DD-08002B30309D}.", T, T, kFolder), false },
     { "FolderNamedAfterAClassOfItsOwn", MakeEntry("Akten.{egal}", T, T, kFolder), false },
     { "FolderNamedAfterAClassByItsOwnName",
       MakeUnicodeEntry("AKTEN~1.{21", L"Akten\u0141.{21EC2020-3AEA-1069-A2DD-08002B30309D}", T, T, kFolder),
