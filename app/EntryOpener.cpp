@@ -26,24 +26,18 @@ bool IsAsMet(const FindData& now, const FindData& met)
            (IsFolder(now) || now.size == met.size);
 }
 
-bool HasOpenCommand(const CString& shellClass)
-{
-    OpenCommand command;
-    return LookUpOpenCommand(shellClass, command);
-}
-
 // The class the shell is to open an entry by; false where it must not be opened. A file goes by
 // the type that was judged, and one of a type that nothing opens is not handed over, as the
 // shell would look for a program in it. A folder goes by the shell's class of folders where that
-// has a command; Wine's has none, and opens folders in its file manager by other means.
+// has an open; Wine's has none, and opens folders in its file manager by other means.
 bool ShellClassOf(const FindData& entry, CString& shellClass)
 {
     if (IsFolder(entry)) {
-        shellClass = HasOpenCommand(kFolderClass) ? kFolderClass : "";
+        shellClass = HasOpen(kFolderClass) ? kFolderClass : "";
         return true;
     }
     shellClass = TypeOf(entry);
-    return HasOpenCommand(shellClass);
+    return HasOpen(shellClass);
 }
 
 CString FolderToShow(const CString& searchPattern)
@@ -72,7 +66,7 @@ void CEntryOpener::OpenIfStillSafe(const FindData& met)
         !now.IsStillAtItsPath())
         return;
     if (m_opened == kMostOpensPerAnswer) {
-        ShellOpenFolder(m_folder, HasOpenCommand(kFolderClass) ? kFolderClass : "");
+        ShellOpenFolder(m_folder, HasOpen(kFolderClass) ? kFolderClass : "");
         m_folderOpened = true;
         return;
     }

@@ -25,6 +25,15 @@ bool LookUpOpenCommand(const CString& type, OpenCommand& command)
     return false;
 }
 
+bool HasOpen(const CString& shellClass)
+{
+    OpenCommand command;
+    const std::vector<std::string>& apps = StandIns().storeAppTypes;
+    return LookUpOpenCommand(shellClass, command) ||
+           std::any_of(apps.begin(), apps.end(),
+                       [&](const std::string& type) { return strcasecmp(type.c_str(), shellClass) == 0; });
+}
+
 namespace {
 
 // As ExpandEnvironmentStrings: %NAME% of a variable that is set gives its value, whatever the

@@ -48,6 +48,7 @@ struct HostStandIns {
         { ".txt", kViewer },
         { "Folder", { "C:\\Windows\\explorer.exe /idlist,%I,%L", "C:\\Windows\\explorer.exe" } },
     };
+    std::vector<std::string> storeAppTypes;      // opened by a store app: an "open" without command
     std::map<std::string, std::string> contents; // a file's name -> how it begins; else a TIFF's
     std::map<std::string, uint64_t> fileIndexes; // a file's name -> its index; else 0
     std::function<void()> whileReading;          // runs while the start of each held file is read

@@ -55,6 +55,11 @@ const ClassCase kClasses[] = {
       "#!/bin/sh\n",
       true,
       { { "C:\\Faxe\\fax0002.tif", ".tif" } } },
+    { "TypeOpenedByAStoreApp",
+      MakeEntry("Foto.heic", T, T),
+      "\0\0\0\x18",
+      true,
+      { { "C:\\Faxe\\Foto.heic", ".heic" } } },
     { "UnregisteredType", MakeEntry("Lieferung.xyz", T, T), "#!/bin/sh\n", true, {} },
     { "ElfUnderAnUnregisteredType",
       MakeEntry("Paket.dat", T, T),
@@ -88,6 +93,7 @@ TEST_P(ShellClass, IsTheTypeJudged)
     const ClassCase& c = GetParam();
     if (!c.folderClassRegistered)
         StandIns().openCommands.erase("Folder");
+    StandIns().storeAppTypes = { ".heic" };
     StandIns().contents[c.entry.name] = c.start;
     Lay({ c.entry });
     Answer({ IDOK });
