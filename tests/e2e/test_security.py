@@ -171,12 +171,39 @@ class WhatTheShellRuns(SettingsModeCase):
         self.assertEqual(self.opened(), expected)
 
 
-class ManyFilesInOneAnswer(SettingsModeCase):
-    def test_three_hundred_files_open_ten_viewers_and_then_the_folder(self):
+class FoldersOpenedByTheRecorder(SettingsModeCase):
+    def setUp(self):
+        super().setUp()
         # The shell's class of folders opens with the recorder too, as tools/run's prefix has it.
         self.reg("delete", r"HKCR\Folder\shell\open\ddeexec", "/f")
         self.reg("add", r"HKCR\Folder\shell\open\command", "/ve", "/d",
                  f'"{windows_path(self.recorder)}" "%1"', "/f")
+
+    def put_folder(self, name, holding=()):
+        path = os.path.join(self.faxes, name)
+        os.mkdir(path)
+        for inside in holding:
+            with open(os.path.join(path, inside), "w") as file:
+                file.write("[.ShellClassInfo]\nCLSID2={21EC2020-3AEA-1069-A2DD-08002B30309D}\n")
+        os.utime(path, (NOW - 100, NOW - 100))
+
+
+class ShellObjects(FoldersOpenedByTheRecorder):
+    def test_a_folder_named_after_a_class_or_holding_a_desktop_ini_is_never_opened(self):
+        put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
+        self.put_folder("Akten.{21EC2020-3AEA-1069-A2DD-08002B30309D}")
+        self.put_folder("Ablage", ["Desktop.ini"])
+        self.put_folder("Post", ["desktop.ini.txt"])
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        self.answer("Return")
+        expected = [self.folder + "fax.tif", self.folder + "Post\\"]
+        self.assertEqual(self.wait_opened(2), expected)
+        self.assertIsNone(wait_for(lambda: len(self.opened()) > 2 or None, timeout=5), "a shell object was opened")
+
+
+class ManyFilesInOneAnswer(FoldersOpenedByTheRecorder):
+    def test_three_hundred_files_open_ten_viewers_and_then_the_folder(self):
         names = [f"fax{number:03}.tif" for number in range(300)]
         for name in names:
             put_file(os.path.join(self.faxes, name), NOW - 100)
