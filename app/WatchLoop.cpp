@@ -1,6 +1,7 @@
 #include "WatchLoop.h"
 
 #include "app/DangerousTypes.h"
+#include "app/EntryOpener.h"
 #include "app/OwnFiles.h"
 #include "app/WaitForChange.h"
 #include "app/WatchedDir.h"
@@ -245,21 +246,6 @@ Decision AskWhetherToShow(const Findings& found)
     return decision;
 }
 
-// Right before the shell is handed an entry by the name it was met by (which the second listing
-// has just judged), it is looked at again as it is now, and held so until the shell has it: still
-// there, still the same (its kind and time stamps: one written anew is offered anew), neither
-// name nor content a program.
-void OpenIfStillSafe(const CString& dir, const FindData& met)
-{
-    const CHeldEntry now(dir, met);
-    if (!now.IsHeld())
-        return;
-    const bool same =
-        IsFolder(now.Entry()) == IsFolder(met) && NewestTimeOf(now.Entry()) == NewestTimeOf(met);
-    if (same && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
-        now.ShellOpen();
-}
-
 // Whether the first listing met an entry that the second one offers: what counts from the
 // LastTime to be recorded on, and what is stamped in the last minute, was noted; what is older
 // was met, or has arrived since with a stamp that LastTime is about to pass and is at rest.
@@ -287,11 +273,12 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
     if (!listing.IsOpen())
         return;
+    CEntryOpener opener(WatchedDir(state), state.searchPattern);
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
             !WasNotAsked(entry, decision))
-            OpenIfStillSafe(WatchedDir(state), entry);
+            opener.OpenIfStillSafe(entry);
     } while (listing.FindNext(entry));
 }
 
