@@ -9,3 +9,8 @@ CString FolderOfArgument(const CString& argument);
 
 // Whether two paths name one folder, however they are spelled ("" is the working folder).
 bool IsSameFolder(const char* first, const char* second);
+
+// A text that names a folder ("" is the working folder) however its path is spelled, as
+// IsSameFolder tells folders apart, and that holds no backslash, so that it can be part of an
+// object's name.
+CString FolderIdentity(const char* folder);

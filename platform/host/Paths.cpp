@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <strings.h>
 
 namespace {
@@ -23,4 +24,13 @@ std::string Normalised(const std::string& path)
 bool IsSameFolder(const char* first, const char* second)
 {
     return strcasecmp(Normalised(first).c_str(), Normalised(second).c_str()) == 0;
+}
+
+CString FolderIdentity(const char* folder)
+{
+    std::string identity = Normalised(folder);
+    std::replace(identity.begin(), identity.end(), '\\', '/');
+    std::transform(identity.begin(), identity.end(), identity.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return identity.c_str();
 }

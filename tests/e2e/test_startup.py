@@ -65,8 +65,9 @@ class FolderModeAtSetUp(ShellCase):
 
 
 class SecondStart(ShellCase):
-    """A second start on the same settings file takes over: the first ends once its pass has
-    recorded what it offered, and the second goes on from that record."""
+    """A second start on the folder already watched takes over: the first ends once its pass has
+    recorded what it offered, and the second goes on from that record. A start on another folder
+    watches beside it."""
 
     def prompts(self):
         return self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
@@ -103,31 +104,46 @@ class SecondStart(ShellCase):
         expected = settings_bytes(self.folder, now - 100, 30)
         self.assertEqual(self.wait_settings(expected), expected)
 
-    def test_with_another_folder_and_another_spelling_of_the_program_switches_to_it(self):
+    def test_on_the_same_folder_spelled_another_way_takes_over_with_one_prompt_a_fax(self):
         now = int(time.time())
         put_file(os.path.join(self.faxes, "alt.tif"), now - 300)
         with open(os.path.join(self.dir, "Velkaron.vlk"), "wb") as file:
             file.write(settings_bytes(self.folder, now - 400, 30))
         first = self.start(self.exe)
         self.answer_the_only_prompt()  # the first one watches
-        new_faxes = os.path.join(self.dir, "Neu")
-        os.mkdir(new_faxes)
-        put_file(os.path.join(new_faxes, "neu1.tif"), now - 200)
-        new_folder = windows_path(new_faxes) + "\\"
-        # The program's folder through a link: another path, the same settings file.
+        self.wait_settings(settings_bytes(self.folder, now - 300, 30))
+        # The program through a link and the folder through a file in it: other paths, one folder.
         os.symlink(self.dir, os.path.join(self.dir, "Verweis"))
-        second = self.start(os.path.join(self.dir, "Verweis", "Velkaron.exe"), new_folder)
+        second = self.start(os.path.join(self.dir, "Verweis", "Velkaron.exe"), self.folder + "alt.tif")
         self.assert_ends_with_0(first)
-        self.answer_the_only_prompt()
+        self.answer_the_only_prompt()  # a start with a folder offers what is in it again
 
-        put_file(os.path.join(self.faxes, "alt2.tif"), now - 100)
-        put_file(os.path.join(new_faxes, "neu2.tif"), now - 100)
+        put_file(os.path.join(self.faxes, "neu.tif"), now - 100)
         self.answer_the_only_prompt()
-        self.assertEqual(self.wait_opened(3),
-                         [self.folder + "alt.tif", new_folder + "neu1.tif", new_folder + "neu2.tif"])
-        expected = settings_bytes(new_folder, now - 100, 30)
+        self.assertEqual(self.wait_opened(3), [self.folder + name for name in ("alt.tif", "alt.tif", "neu.tif")])
+        expected = settings_bytes(self.folder, now - 100, 30)
         self.assertEqual(self.wait_settings(expected), expected)
         self.assertIsNone(second.poll(), "the second one ended")
+
+    def test_on_another_folder_both_watch_and_each_offers_its_own_faxes_once(self):
+        now = int(time.time())
+        other_faxes = os.path.join(self.dir, "Faxe2")
+        os.mkdir(other_faxes)
+        other_folder = windows_path(other_faxes) + "\\"
+        first = self.start(self.exe, self.folder)
+        second = self.start(self.exe, other_folder)
+        self.assertTrue(wait_for(lambda: self.settings() is not None), "neither recorded its folder")
+        put_file(os.path.join(self.faxes, "fax1.tif"), now - 200)
+        self.answer_the_only_prompt()
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax1.tif"])
+        put_file(os.path.join(other_faxes, "fax2.tif"), now - 100)
+        self.answer_the_only_prompt()
+        self.assertEqual(self.wait_opened(2), [self.folder + "fax1.tif", other_folder + "fax2.tif"])
+        self.assertIsNone(first.poll(), "the first one ended")
+        self.assertIsNone(second.poll(), "the second one ended")
+        # Both write the one settings file: it holds the record of the one that wrote last.
+        expected = settings_bytes(other_folder, now - 100, 30)
+        self.assertEqual(self.wait_settings(expected), expected)
 
 
 class DoubleByteFolder(ShellCase):
