@@ -1,5 +1,6 @@
 """Start-up of the real program: the two modes and the end without a settings file."""
 import os
+import signal
 import time
 import unittest
 
@@ -144,6 +145,19 @@ class SecondStart(ShellCase):
         # Both write the one settings file: it holds the record of the one that wrote last.
         expected = settings_bytes(other_folder, now - 100, 30)
         self.assertEqual(self.wait_settings(expected), expected)
+
+    def test_behind_one_that_never_yields_the_folder_is_watched_after_a_minute(self):
+        first = self.start(self.exe, self.folder)
+        self.assertTrue(wait_for(lambda: self.settings() is not None), "the first one did not watch")
+        os.kill(first.pid, signal.SIGSTOP)  # holds the turn and never yields it
+        self.addCleanup(os.kill, first.pid, signal.SIGCONT)
+        second = self.start(self.exe, self.folder)
+        put_file(os.path.join(self.faxes, "fax1.tif"), int(time.time()) - 100)
+        self.assertIsNone(self.prompt(timeout=40), "the second one did not wait for the turn")
+        self.assertIsNotNone(self.prompt(timeout=60), "the second one waits without end")
+        self.answer_the_only_prompt()
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax1.tif"])
+        self.assertIsNone(second.poll(), "the second one ended")
 
 
 class DoubleByteFolder(ShellCase):
