@@ -79,6 +79,21 @@ class SecondStart(ShellCase):
         self.answer("Return")
         self.assertIsNone(self.prompt(timeout=5), "a second prompt for the same faxes")
 
+    @staticmethod
+    def processes_running(program):
+        """The Unix processes that run program, a file of this case's own: a 64-bit program runs
+        in a process apart from the one that started it."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as file:
+                    command = file.read().split(b"\0")
+            except OSError:
+                continue
+            if windows_path(program).encode() in command or program.encode() in command:
+                found.append(int(pid))
+        return found
+
     def assert_ends_with_0(self, process):
         self.assertTrue(wait_for(lambda: process.poll() is not None, 60), "the first one kept running")
         self.assertEqual(process.returncode, 0)
@@ -149,8 +164,11 @@ class SecondStart(ShellCase):
     def test_behind_one_that_never_yields_the_folder_is_watched_after_a_minute(self):
         first = self.start(self.exe, self.folder)
         self.assertTrue(wait_for(lambda: self.settings() is not None), "the first one did not watch")
-        os.kill(first.pid, signal.SIGSTOP)  # holds the turn and never yields it
-        self.addCleanup(os.kill, first.pid, signal.SIGCONT)
+        stopped = self.processes_running(self.exe)
+        self.assertTrue(stopped, "the first one's process was not found")
+        for pid in stopped:  # holds the turn and never yields it
+            os.kill(pid, signal.SIGSTOP)
+            self.addCleanup(os.kill, pid, signal.SIGCONT)
         second = self.start(self.exe, self.folder)
         put_file(os.path.join(self.faxes, "fax1.tif"), int(time.time()) - 100)
         self.assertIsNone(self.prompt(timeout=40), "the second one did not wait for the turn")
