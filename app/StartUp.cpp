@@ -4,7 +4,6 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 CString SettingsPathFor(const CString& programPath)
@@ -15,46 +14,59 @@ CString SettingsPathFor(const CString& programPath)
     return programPath.Left(dot + 1) + "vlk";
 }
 
+// The one watching the folder in this session, if any, ends once its pass has written its record;
+// a start on another folder leaves it alone.
+static void TakeTurn(WatchState& state, const char* key)
+{
+    state.claim = CSettingsClaim::Take(key);
+    if (state.claim.IsSuperseded())
+        std::exit(0);
+}
+
+static CString KeyOfWatchedFolder(const WatchState& state)
+{
+    return CSettingsClaim::KeyFor(FolderOfArgument(state.searchPattern));
+}
+
 // Folder mode never reads the settings file: the first pass that lists the folder writes it.
 static void StartInFolderMode(WatchState& state, const char* argument)
 {
     state.settings.Dir = FolderOfArgument(argument);
     state.searchPattern = state.settings.Dir + "*";
     state.mustRecord = true;
+    TakeTurn(state, KeyOfWatchedFolder(state));
 }
 
-static void StartInSettingsMode(WatchState& state)
+static void ReadSettings(WatchState& state)
 {
+    state.settings = WatchSettings();
     if (!ReadSettingsFile(state.settingsPath, state.settings))
         std::exit(1);
     FindWatchedDir(state);
 }
 
-static bool CanBeRead(const char* path)
+// Which folder to watch is known only from the file, and the one watching that folder writes the
+// file as it yields: the file is read again once the turn is taken. A watcher of another folder
+// may have written the file (it is one for both) in the meantime; then that folder's turn is
+// taken, a few times at most, as two watchers may go on writing. A start without a file to read
+// ends first, and leaves the one watching alone.
+static void StartInSettingsMode(WatchState& state)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (file)
-        std::fclose(file);
-    return file != nullptr;
-}
-
-// The newest start on a settings file takes over, so that a start with another folder switches
-// to it: the one watching ends after its pass's record, and only then is the file read. A start
-// without a file to read ends first, and leaves the one watching alone.
-static void TakeTurn(WatchState& state, bool folderMode)
-{
-    if (!folderMode && !CanBeRead(state.settingsPath))
-        std::exit(1);
-    state.claim = CSettingsClaim::Take(state.settingsPath);
-    if (state.claim.IsSuperseded())
-        std::exit(0);
+    const int kMostTurns = 3;
+    ReadSettings(state);
+    for (int turns = 0; turns < kMostTurns; ++turns) {
+        const CString key = KeyOfWatchedFolder(state);
+        if (state.claim.IsFor(key))
+            return;
+        TakeTurn(state, key);
+        ReadSettings(state);
+    }
 }
 
 WatchState StartUp(const CommandLineArgs& args)
 {
     WatchState state;
     state.settingsPath = SettingsPathFor(args.values[0]);
-    TakeTurn(state, args.count == 2);
     if (args.count == 2)
         StartInFolderMode(state, args.values[1]);
     else

@@ -8,6 +8,5 @@ CString SettingsPathFor(const CString& programPath);
 
 // Builds the watch state from the command line: one argument names the folder, anything else
 // reads the settings file. Ends the process with exit code 1 when that file cannot be opened,
-// and with 0 where a newer start on the same settings file came while this one waited for its
-// turn.
+// and with 0 where a newer start on the same folder came while this one waited for its turn.
 WatchState StartUp(const CommandLineArgs& args);

@@ -28,5 +28,5 @@ struct WatchState {
     int unsettledWaits = 0;       // waits in a row whose changes never paused
     bool quietBeforePass = false; // the last wait ended with a quiet second after a change
     bool askingPutOff = false;    // the last pass waited for a second look before it asked
-    CSettingsClaim claim;         // this process's turn to watch with the settings file
+    CSettingsClaim claim;         // this process's turn to watch the folder
 };

@@ -17,3 +17,8 @@ bool IsSameFolder(const char* first, const char* second);
 // name); else folder is dir. False where neither reading names a folder, as a share not reached
 // yet; text that reads the same both ways (ASCII alone) is never looked up.
 bool FindFolderOfDir(const CString& dir, CString& folder);
+
+// A text that names a folder ("" is the working folder) however its path is spelled, as
+// IsSameFolder tells folders apart, and that holds no backslash, so that it can be part of an
+// object's name.
+CString FolderIdentity(const char* folder);

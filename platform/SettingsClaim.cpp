@@ -1,8 +1,18 @@
 #include "SettingsClaim.h"
 
+#include "platform/Paths.h"
 #include "platform/System.h"
 
-CSettingsClaim::WaitResult CSettingsClaim::Wait(CFolderChanges& changes, DWORD milliseconds) const
+#include <cstring>
+
+CString CSettingsClaim::KeyFor(const char* folder)
+{
+    return CString("Local\\Velkaron-") + UserId() + "-" + FolderIdentity(folder);
+}
+
+bool CSettingsClaim::IsFor(const char* key) const { return std::strcmp(m_key, key) == 0; }
+
+CSettingsClaim::WaitResult CSettingsClaim::Wait(CFolderChanges& changes, DWORD milliseconds)
 {
     return m_newer.IsOpen() ? WaitForChangeOrNewer(changes, milliseconds)
                             : WaitForChangeAlone(changes, milliseconds);

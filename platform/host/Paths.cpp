@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <strings.h>
 
 namespace {
@@ -31,4 +32,13 @@ bool FindFolderOfDir(const CString& dir, CString& folder)
     folder = found != StandIns().foldersOfUtf8Dirs.end() ? CString(found->second.c_str()) : dir;
     const std::vector<std::string>& missing = StandIns().dirsOfNoFolder;
     return std::find(missing.begin(), missing.end(), std::string(dir)) == missing.end();
+}
+
+CString FolderIdentity(const char* folder)
+{
+    std::string identity = Normalised(folder);
+    std::replace(identity.begin(), identity.end(), '\\', '/');
+    std::transform(identity.begin(), identity.end(), identity.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return identity.c_str();
 }

@@ -2,14 +2,17 @@
 
 #include "platform/SettingsClaim.h"
 
+CString CSettingsClaim::UserId() { return StandIns().userSid.c_str(); }
+
 // The stand-in's turn holds nothing: m_newer only marks it as taken, and closes as nothing.
-CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
+CSettingsClaim CSettingsClaim::Take(const char* key)
 {
     HostStandIns& standIns = StandIns();
-    standIns.claimsTaken.push_back(settingsPath);
+    standIns.claimsTaken.push_back(key);
     if (standIns.whileTakingOver)
         standIns.whileTakingOver();
     CSettingsClaim claim;
+    claim.m_key = key;
     claim.m_newer = CClaimHandle(1);
     claim.m_bSuperseded = standIns.newerWhileTaking;
     return claim;
@@ -17,10 +20,11 @@ CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
 
 void CSettingsClaim::End(intptr_t) {}
 
+void CSettingsClaim::EndTurn(intptr_t) {}
+
 // A newer start that came before the wait ends it at once, as the system's signal does; a change
 // of the watched folder that comes first ends it as a change.
-CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes,
-                                                                DWORD milliseconds) const
+CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes, DWORD milliseconds)
 {
     HostStandIns& standIns = StandIns();
     const int32_t untilNewer = static_cast<int32_t>(standIns.newerAtTick - standIns.ticks);

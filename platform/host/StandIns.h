@@ -77,9 +77,10 @@ struct HostStandIns {
     std::vector<std::string> changeLog; // "watch <folder>", "wait <ms>: changed", "rearm", ...
     int openWatches = 0;
 
-    // The other Velkaron on the settings file. Taking the turn records the path and runs
+    // The other Velkaron on the watched folder. Taking the turn records its name and runs
     // whileTakingOver: what the one watching does before it yields, such as its last record. A
     // newer start comes while this one waits for the turn, or at a tick once this one watches.
+    std::string userSid = "S-1-5-21-7-7-7-1001"; // the user who runs the program
     std::vector<std::string> claimsTaken;
     std::function<void()> whileTakingOver;
     bool newerWhileTaking = false;

@@ -34,6 +34,27 @@ const unsigned char* FindDialogTemplate(UINT id)
     return loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
 }
 
+// The program asks while the user may be working in another one: the dialog comes up above every
+// window, so that it is seen, but it takes the keyboard only where no window has it, so that a key
+// meant for another program never answers it; left in the background, its taskbar button flashes
+// until it is answered. It never asks for the front: brought forward by the user, the dialog
+// manager gives its first control the focus. Shown here, it is not shown (and activated) again.
+bool ComeUp(HWND window)
+{
+    const HWND front = GetForegroundWindow();
+    const bool keyboardIsFree = !front || front == GetDesktopWindow(); // that takes no keys
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | (keyboardIsFree ? 0 : SWP_NOACTIVATE));
+    if (keyboardIsFree)
+        return true;
+    FLASHWINFO flash{};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = window;
+    flash.dwFlags = FLASHW_TRAY | FLASHW_TIMER;
+    FlashWindowEx(&flash);
+    return false;
+}
+
 } // namespace
 
 // The object comes with WM_INITDIALOG and is kept with the window; every message is then handed
@@ -48,6 +69,8 @@ static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPA
     LRESULT result = 0;
     if (!dialog || !dialog->OnWndMsg(message, wParam, lParam, result))
         return FALSE;
+    if (message == WM_INITDIALOG)
+        return ComeUp(window) ? static_cast<INT_PTR>(result) : FALSE;
     if (ReturnsResultDirectly(message))
         return static_cast<INT_PTR>(result);
     SetWindowLongPtrA(window, DWLP_MSGRESULT, result);

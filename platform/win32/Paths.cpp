@@ -4,6 +4,9 @@
 #include "platform/win32/Handle.h"
 #include "platform/win32/Wide.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // The folder ("" is the working folder) opened for its identity alone: no access to its contents,
@@ -80,4 +83,24 @@ bool FindFolderOfDir(const CString& dir, CString& folder)
         !IsFolderAttributes(GetFileAttributesW(wide)))
         return false;
     return AnsiPathOf(wide, folder);
+}
+
+// The volume and file index where the folder can be opened. Where it cannot (a share not yet
+// reachable at logon), its full path, upper-cased as the file system compares names: two starts
+// on one such path still tell that they watch the same folder.
+CString FolderIdentity(const char* folder)
+{
+    BY_HANDLE_FILE_INFORMATION identity{};
+    if (GetIdentity(folder, identity)) {
+        char number[32];
+        wsprintfA(number, "%08lX-%08lX%08lX", identity.dwVolumeSerialNumber, identity.nFileIndexHigh,
+                  identity.nFileIndexLow);
+        return number;
+    }
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(*folder ? folder : ".", MAX_PATH, full, nullptr);
+    std::string path = length > 0 && length < MAX_PATH ? full : folder;
+    CharUpperBuffA(&path[0], static_cast<DWORD>(path.size()));
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return ("path " + path).c_str();
 }

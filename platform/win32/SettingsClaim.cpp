@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <climits>
@@ -6,59 +7,78 @@
 
 #include "platform/SettingsClaim.h"
 #include "platform/win32/Handle.h"
-#include "platform/win32/Wide.h"
 
 namespace {
 
-// The folder's volume and file index, as IsSameFolder tells folders apart, and the file's own
-// long name, upper-cased as the file system compares names: one key for every spelling of the
-// path (case, short names, another drive letter or a link to the same folder).
-std::wstring KeyOf(const char* settingsPath)
-{
-    wchar_t path[MAX_PATH];
-    wchar_t full[MAX_PATH];
-    wchar_t* name = nullptr;
-    const DWORD length = WideOf(settingsPath, path) ? GetFullPathNameW(path, MAX_PATH, full, &name) : 0;
-    if (length == 0 || length >= MAX_PATH || !name)
-        return std::wstring();
-    WIN32_FIND_DATAW found{};
-    const HANDLE listing = FindFirstFileW(full, &found);
-    std::wstring fileName = name;
-    if (listing != INVALID_HANDLE_VALUE) {
-        fileName = found.cFileName;
-        FindClose(listing);
-    }
-    *name = L'\0';
-    const CHandle folder(CreateFileW(full, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION identity{};
-    if (!folder.IsOpen() || !GetFileInformationByHandle(folder.Get(), &identity))
-        return std::wstring();
-    CharUpperBuffW(&fileName[0], static_cast<DWORD>(fileName.size()));
-    wchar_t number[40];
-    wsprintfW(number, L"%08lX-%08lX%08lX-", identity.dwVolumeSerialNumber, identity.nFileIndexHigh,
-              identity.nFileIndexLow);
-    return L"Global\\Velkaron-" + std::wstring(number) + fileName;
-}
+// The one watching yields only between its passes, and a pass may hold a prompt that nobody
+// answers, or a process (hung, or not Velkaron at all) may hold the turn and never yield. A start
+// waits that long for the turn and then watches without it: the folder is never left unwatched,
+// at the cost, where the one watching still asks, of the same faxes offered by both.
+const DWORD kLongestWaitForTurn = 60 * 1000;
 
-// The objects live in the machine's namespace, so that other users' sessions on this machine
-// meet them too; every signed-in user may use them.
-class CEveryUser {
+// The user's own security identifier, freed with LocalFree.
+class CUserSid {
 public:
-    CEveryUser()
+    CUserSid()
+    {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+            return;
+        const CHandle owner(token);
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::string buffer(size, '\0');
+        if (size < sizeof(TOKEN_USER) || !GetTokenInformation(token, TokenUser, &buffer[0], size, &size))
+            return;
+        m_buffer.swap(buffer);
+        char* text = nullptr;
+        if (ConvertSidToStringSidA(Get(), &text)) {
+            m_text = text;
+            LocalFree(text);
+        }
+    }
+    PSID Get() { return reinterpret_cast<TOKEN_USER*>(&m_buffer[0])->User.Sid; }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_buffer = std::string(sizeof(TOKEN_USER), '\0');
+    std::string m_text;
+};
+
+// The objects are made owned by the user, and only the user may use them. Another user can make
+// an object of the same name only in another session; one made there is not the user's own and
+// is not waited on.
+class COnlyTheUser {
+public:
+    explicit COnlyTheUser(const std::string& sid)
     {
         m_attributes.nLength = sizeof m_attributes;
-        ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;GA;;;AU)(A;;GA;;;SY)", SDDL_REVISION_1,
-                                                             &m_attributes.lpSecurityDescriptor, nullptr);
+        const std::string descriptor = "O:" + sid + "D:P(A;;GA;;;" + sid + ")";
+        if (sid.empty() ||
+            !ConvertStringSecurityDescriptorToSecurityDescriptorA(
+                descriptor.c_str(), SDDL_REVISION_1, &m_attributes.lpSecurityDescriptor, nullptr))
+            m_attributes.lpSecurityDescriptor = nullptr;
     }
-    ~CEveryUser() { LocalFree(m_attributes.lpSecurityDescriptor); }
-    CEveryUser(const CEveryUser&) = delete;
-    CEveryUser& operator=(const CEveryUser&) = delete;
+    ~COnlyTheUser() { LocalFree(m_attributes.lpSecurityDescriptor); }
+    COnlyTheUser(const COnlyTheUser&) = delete;
+    COnlyTheUser& operator=(const COnlyTheUser&) = delete;
     SECURITY_ATTRIBUTES* Get() { return m_attributes.lpSecurityDescriptor ? &m_attributes : nullptr; }
 
 private:
     SECURITY_ATTRIBUTES m_attributes{};
 };
+
+bool IsOwnedBy(const CHandle& object, PSID user)
+{
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!object.IsOpen() || GetSecurityInfo(object.Get(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION,
+                                            &owner, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const bool owned = owner && EqualSid(owner, user);
+    LocalFree(descriptor);
+    return owned;
+}
 
 // A semaphore's count is the number of starts: each start adds one and takes the count as its
 // ticket. Only the process holding the turn reads it, adding one and taking it back.
@@ -70,49 +90,64 @@ long CountOf(HANDLE starts)
     return before;
 }
 
+bool Owns(DWORD waited) { return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED; }
+
 intptr_t Keep(CHandle& handle) { return reinterpret_cast<intptr_t>(handle.Release()); }
 
 } // namespace
 
 void CSettingsClaim::End(intptr_t handle) { CloseHandle(HandleOf(handle)); }
 
+// A mutex that is closed stays owned until its thread ends; a claim given up goes on watching
+// nothing, so its turn is handed on at once.
+void CSettingsClaim::EndTurn(intptr_t handle)
+{
+    ReleaseMutex(HandleOf(handle));
+    CloseHandle(HandleOf(handle));
+}
+
+CString CSettingsClaim::UserId() { return CUserSid().Text().c_str(); }
+
 // A turn left by a process that ended without letting go (ended in the Task-Manager) is taken as
 // any other: its record is whole either way, as it is written in one step.
-CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
+CSettingsClaim CSettingsClaim::Take(const char* key)
 {
     CSettingsClaim claim;
-    const std::wstring key = KeyOf(settingsPath);
-    if (key.empty())
+    claim.m_key = key;
+    CUserSid user;
+    COnlyTheUser onlyTheUser(user.Text());
+    if (!onlyTheUser.Get())
         return claim;
-    CEveryUser everyUser;
-    CHandle starts(CreateSemaphoreW(everyUser.Get(), 0, LONG_MAX, (key + L" starts").c_str()));
-    CHandle newer(CreateEventW(everyUser.Get(), FALSE, FALSE, (key + L" newer").c_str()));
-    CHandle turn(CreateMutexW(everyUser.Get(), FALSE, (key + L" turn").c_str()));
-    if (!starts.IsOpen() || !newer.IsOpen() || !turn.IsOpen())
+    const std::string name = key;
+    CHandle starts(CreateSemaphoreA(onlyTheUser.Get(), 0, LONG_MAX, (name + " starts").c_str()));
+    CHandle newer(CreateEventA(onlyTheUser.Get(), FALSE, FALSE, (name + " newer").c_str()));
+    CHandle turn(CreateMutexA(onlyTheUser.Get(), FALSE, (name + " turn").c_str()));
+    if (!IsOwnedBy(starts, user.Get()) || !IsOwnedBy(newer, user.Get()) || !IsOwnedBy(turn, user.Get()))
         return claim;
     LONG before = 0;
     ReleaseSemaphore(starts.Get(), 1, &before);
     claim.m_ticket = before + 1;
     SetEvent(newer.Get());
-    const DWORD waited = WaitForSingleObject(turn.Get(), INFINITE);
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
-        return claim;
+    claim.m_bHoldsTurn = Owns(WaitForSingleObject(turn.Get(), kLongestWaitForTurn));
     // This start's own signal, and any a start before it left, are spent: only a later one counts.
     WaitForSingleObject(newer.Get(), 0);
     claim.m_bSuperseded = CountOf(starts.Get()) != claim.m_ticket;
-    if (claim.m_bSuperseded)
+    if (claim.m_bSuperseded && claim.m_bHoldsTurn)
         ReleaseMutex(turn.Get());
-    claim.m_turn = CClaimHandle(Keep(turn));
+    claim.m_turn = CTurnHandle(Keep(turn));
     claim.m_starts = CClaimHandle(Keep(starts));
     claim.m_newer = CClaimHandle(Keep(newer));
     return claim;
 }
 
 // Take spends the signals of the starts before this one; should one still come, the count decides,
-// and a signal without a newer start merely brings the pass forward.
-CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes,
-                                                                DWORD milliseconds) const
+// and a signal without a newer start merely brings the pass forward. A start that stopped waiting
+// for the turn takes it here once the one that held it has gone, so that a later start waits for
+// this one's record.
+CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes, DWORD milliseconds)
 {
+    if (!m_bHoldsTurn)
+        m_bHoldsTurn = Owns(WaitForSingleObject(HandleOf(m_turn.Get()), 0));
     const HANDLE handles[] = { HandleOf(m_newer.Get()), HandleOf(changes.m_handle.Get()) };
     switch (WaitForMultipleObjects(changes.IsOpen() ? 2 : 1, handles, FALSE, milliseconds)) {
     case WAIT_OBJECT_0:

@@ -1,5 +1,6 @@
 """The real prompt dialog under Wine, answered with keys as a user would."""
 import os
+import shutil
 import struct
 import subprocess
 import unittest
@@ -71,6 +72,65 @@ class Prompt(WineCase):
         self.assertEqual(values[:2], [32, 32], "the icon set is the large one")
         self.assertEqual(values[2:2 + 32 * 32], ico_image_argb(os.path.join(TOP, "res", "Velkaron.ico"), 32))
         self.assertEqual(process.poll(), None)
+
+
+class PromptBesideTyping(WineCase):
+    """The prompt of a program in the background comes up above the window the user types in,
+    and the keys typed there stay there: none of them answers it."""
+
+    def setUp(self):
+        super().setUp()
+        typist = os.path.join(self.dir, "Typist.exe")
+        shutil.copy(self.helper("Typist.exe"), typist)
+        self.typed_log = os.path.join(self.dir, "Typist.log")
+        self.start(typist)
+        found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name", "Schreibfenster"))
+        self.assertTrue(found, "the window to type in did not appear")
+        self.typist = found[0]
+        self.xdotool("windowfocus", "--sync", self.typist)
+        self.type_and_see("a")
+
+    def typed(self):
+        if not os.path.exists(self.typed_log):
+            return b""
+        with open(self.typed_log, "rb") as file:
+            return file.read()
+
+    def type_and_see(self, text):
+        """Types text as the user does, into the window with the keyboard focus, and waits until
+        the window to type in has it."""
+        before = self.typed()
+        self.xdotool("type", "--delay", "50", text)
+        self.assertTrue(wait_for(lambda: self.typed() == before + text.encode(), timeout=10),
+                        f"the window to type in got {self.typed()!r}, not {text!r} after {before!r}")
+
+    def stacking(self):
+        """The display's windows, top first."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env, capture_output=True,
+                              text=True, check=True).stdout
+        return [line.split()[0] for line in tree.splitlines() if line.strip().startswith("0x")]
+
+    def test_keys_typed_elsewhere_do_not_answer_it(self):
+        process = self.start(self.helper("ShowPrompt.exe"))
+        window = self.prompt()
+        self.assertIsNotNone(window, "the prompt did not appear")
+        order = [int(w, 16) for w in self.stacking()]
+        self.assertLess(order.index(int(window)), order.index(int(self.typist)),
+                        "the prompt is below the window typed in")
+        state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=self.env, capture_output=True,
+                               text=True, check=True).stdout
+        self.assertIn("_NET_WM_STATE_ABOVE", state, "the prompt is not kept above other windows")
+        self.type_and_see("\rx ")
+        self.xdotool("key", "Escape")
+        # A dialog takes about 2 s to close: long enough to see that it stays.
+        self.assertFalse(wait_for(lambda: process.poll() is not None, timeout=4),
+                         "a key typed elsewhere answered the prompt")
+
+        # Brought forward by a click, it takes keys: Return chooses the default button.
+        self.xdotool("mousemove", "--window", window, "4", "4", "click", "1")
+        self.press(window, "Return")
+        self.assertTrue(wait_for(lambda: process.poll() is not None), "the prompt stayed")
+        self.assertEqual(process.returncode, 1, "Return sent to the prompt chooses Anzeigen")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """Start-up of the real program: the two modes and the end without a settings file."""
 import os
+import signal
 import time
 import unittest
 
@@ -65,8 +66,9 @@ class FolderModeAtSetUp(ShellCase):
 
 
 class SecondStart(ShellCase):
-    """A second start on the same settings file takes over: the first ends once its pass has
-    recorded what it offered, and the second goes on from that record."""
+    """A second start on the folder already watched takes over: the first ends once its pass has
+    recorded what it offered, and the second goes on from that record. A start on another folder
+    watches beside it."""
 
     def prompts(self):
         return self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
@@ -76,6 +78,21 @@ class SecondStart(ShellCase):
         self.assertEqual(len(self.prompts()), 1, "more than one prompt for the same faxes")
         self.answer("Return")
         self.assertIsNone(self.prompt(timeout=5), "a second prompt for the same faxes")
+
+    @staticmethod
+    def processes_running(program):
+        """The Unix processes that run program, a file of this case's own: a 64-bit program runs
+        in a process apart from the one that started it."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as file:
+                    command = file.read().split(b"\0")
+            except OSError:
+                continue
+            if windows_path(program).encode() in command or program.encode() in command:
+                found.append(int(pid))
+        return found
 
     def assert_ends_with_0(self, process):
         self.assertTrue(wait_for(lambda: process.poll() is not None, 60), "the first one kept running")
@@ -103,30 +120,61 @@ class SecondStart(ShellCase):
         expected = settings_bytes(self.folder, now - 100, 30)
         self.assertEqual(self.wait_settings(expected), expected)
 
-    def test_with_another_folder_and_another_spelling_of_the_program_switches_to_it(self):
+    def test_on_the_same_folder_spelled_another_way_takes_over_with_one_prompt_a_fax(self):
         now = int(time.time())
         put_file(os.path.join(self.faxes, "alt.tif"), now - 300)
         with open(os.path.join(self.dir, "Velkaron.vlk"), "wb") as file:
             file.write(settings_bytes(self.folder, now - 400, 30))
         first = self.start(self.exe)
         self.answer_the_only_prompt()  # the first one watches
-        new_faxes = os.path.join(self.dir, "Neu")
-        os.mkdir(new_faxes)
-        put_file(os.path.join(new_faxes, "neu1.tif"), now - 200)
-        new_folder = windows_path(new_faxes) + "\\"
-        # The program's folder through a link: another path, the same settings file.
+        self.wait_settings(settings_bytes(self.folder, now - 300, 30))
+        # The program through a link and the folder through a file in it: other paths, one folder.
         os.symlink(self.dir, os.path.join(self.dir, "Verweis"))
-        second = self.start(os.path.join(self.dir, "Verweis", "Velkaron.exe"), new_folder)
+        second = self.start(os.path.join(self.dir, "Verweis", "Velkaron.exe"), self.folder + "alt.tif")
         self.assert_ends_with_0(first)
-        self.answer_the_only_prompt()
+        self.answer_the_only_prompt()  # a start with a folder offers what is in it again
 
-        put_file(os.path.join(self.faxes, "alt2.tif"), now - 100)
-        put_file(os.path.join(new_faxes, "neu2.tif"), now - 100)
+        put_file(os.path.join(self.faxes, "neu.tif"), now - 100)
         self.answer_the_only_prompt()
-        self.assertEqual(self.wait_opened(3),
-                         [self.folder + "alt.tif", new_folder + "neu1.tif", new_folder + "neu2.tif"])
-        expected = settings_bytes(new_folder, now - 100, 30)
+        self.assertEqual(self.wait_opened(3), [self.folder + name for name in ("alt.tif", "alt.tif", "neu.tif")])
+        expected = settings_bytes(self.folder, now - 100, 30)
         self.assertEqual(self.wait_settings(expected), expected)
+        self.assertIsNone(second.poll(), "the second one ended")
+
+    def test_on_another_folder_both_watch_and_each_offers_its_own_faxes_once(self):
+        now = int(time.time())
+        other_faxes = os.path.join(self.dir, "Faxe2")
+        os.mkdir(other_faxes)
+        other_folder = windows_path(other_faxes) + "\\"
+        first = self.start(self.exe, self.folder)
+        second = self.start(self.exe, other_folder)
+        self.assertTrue(wait_for(lambda: self.settings() is not None), "neither recorded its folder")
+        put_file(os.path.join(self.faxes, "fax1.tif"), now - 200)
+        self.answer_the_only_prompt()
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax1.tif"])
+        put_file(os.path.join(other_faxes, "fax2.tif"), now - 100)
+        self.answer_the_only_prompt()
+        self.assertEqual(self.wait_opened(2), [self.folder + "fax1.tif", other_folder + "fax2.tif"])
+        self.assertIsNone(first.poll(), "the first one ended")
+        self.assertIsNone(second.poll(), "the second one ended")
+        # Both write the one settings file: it holds the record of the one that wrote last.
+        expected = settings_bytes(other_folder, now - 100, 30)
+        self.assertEqual(self.wait_settings(expected), expected)
+
+    def test_behind_one_that_never_yields_the_folder_is_watched_after_a_minute(self):
+        first = self.start(self.exe, self.folder)
+        self.assertTrue(wait_for(lambda: self.settings() is not None), "the first one did not watch")
+        stopped = self.processes_running(self.exe)
+        self.assertTrue(stopped, "the first one's process was not found")
+        for pid in stopped:  # holds the turn and never yields it
+            os.kill(pid, signal.SIGSTOP)
+            self.addCleanup(os.kill, pid, signal.SIGCONT)
+        second = self.start(self.exe, self.folder)
+        put_file(os.path.join(self.faxes, "fax1.tif"), int(time.time()) - 100)
+        self.assertIsNone(self.prompt(timeout=40), "the second one did not wait for the turn")
+        self.assertIsNotNone(self.prompt(timeout=60), "the second one waits without end")
+        self.answer_the_only_prompt()
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax1.tif"])
         self.assertIsNone(second.poll(), "the second one ended")
 
 

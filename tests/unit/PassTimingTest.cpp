@@ -387,7 +387,7 @@ TEST_F(WriterAtWork, CompleteFaxBesideAGrowingOneIsOfferedWithinCheckTimeAndTheQ
     EXPECT_GE(m_promptTicks[1], 20000u);
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fertig.tif", "C:\\Faxe\\wachsend.tif" }));
 }
-// A newer start on the same settings file: this process ends in the wait after its pass, never
+// A newer start on the same folder: this process ends in the wait after its pass, never
 // in the pass itself, so that what the pass opens and records is done.
 class TakenOverPass : public WokenPass, public testing::WithParamInterface<bool> {
 protected:
@@ -395,7 +395,7 @@ protected:
     {
         WokenPass::SetUp();
         StandIns().watchable = GetParam();
-        m_state.claim = CSettingsClaim::Take(m_state.settingsPath);
+        m_state.claim = CSettingsClaim::Take(CSettingsClaim::KeyFor(m_state.settings.Dir));
     }
     void NewerAt(DWORD tick)
     {

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "app/WatchLoop.h"
+#include "platform/SettingsClaim.h"
 #include "platform/Paths.h"
 #include "platform/host/StandIns.h"
 #include "SettingsBytes.h"
@@ -195,11 +196,140 @@ TEST_F(StartUpTest, SettingsFileIsReadOnlyOnceTheTurnIsTaken)
         WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n<LastTime>200</LastTime>\n");
     };
     ExpectState(Start({ m_program }), "C:\\Faxe\\", "C:\\Faxe\\*", 200, 30);
-    EXPECT_EQ(StandIns().claimsTaken, (std::vector<std::string>{ m_settings }));
-
-    Start({ m_program, "C:\\Andere\\" });
-    EXPECT_EQ(StandIns().claimsTaken.back(), m_settings) << "folder mode takes its turn too";
+    EXPECT_EQ(StandIns().claimsTaken,
+              (std::vector<std::string>{ CSettingsClaim::KeyFor("C:\\Faxe\\").operator const char*() }));
 }
+
+// Two watchers of two folders share the settings file: where the other one wrote its folder while
+// this start waited, that folder's turn is taken, and its record is what is watched.
+TEST_F(StartUpTest, SettingsModeTakesTheTurnOfTheFolderTheFileNamesOnceItHoldsOne)
+{
+    WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n<LastTime>100</LastTime>\n");
+    StandIns().whileTakingOver = [&] {
+        if (StandIns().claimsTaken.size() == 1)
+            WriteBytes(m_settings, "<Dir>D:\\Faxe2\\</Dir>\n<LastTime>300</LastTime>\n");
+        else
+            WriteBytes(m_settings, "<Dir>D:\\Faxe2\\</Dir>\n<LastTime>400</LastTime>\n");
+    };
+    ExpectState(Start({ m_program }), "D:\\Faxe2\\", "D:\\Faxe2\\*", 400, 30);
+    EXPECT_EQ(StandIns().claimsTaken,
+              (std::vector<std::string>{ CSettingsClaim::KeyFor("C:\\Faxe\\").operator const char*(),
+                                         CSettingsClaim::KeyFor("D:\\Faxe2\\").operator const char*() }));
+}
+
+// Watchers that go on writing their folders by turns: the start gives up changing turns and
+// watches what it read last.
+TEST_F(StartUpTest, SettingsModeChangesTurnsAFewTimesAtMost)
+{
+    WriteBytes(m_settings, "<Dir>C:\\Faxe\\</Dir>\n");
+    StandIns().whileTakingOver = [&] {
+        const bool odd = StandIns().claimsTaken.size() % 2 == 1;
+        WriteBytes(m_settings, odd ? "<Dir>D:\\Faxe2\\</Dir>\n" : "<Dir>C:\\Faxe\\</Dir>\n");
+    };
+    const WatchState state = Start({ m_program });
+    EXPECT_EQ(StandIns().claimsTaken.size(), 3u);
+    EXPECT_STREQ(state.settings.Dir, "D:\\Faxe2\\");
+}
+
+// Two starts in one session and whether they take the same turn: one watcher per folder,
+// however its path is spelled and whichever mode named it, and per user.
+struct TurnStart {
+    const char* program;  // a file of that name in the test's folder
+    const char* argument; // nullptr: settings mode, with fileDir in the settings file
+    const char* fileDir;
+    const char* user;
+};
+
+struct TurnCase {
+    const char* name;
+    TurnStart first;
+    TurnStart second;
+    bool sameTurn;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.name; }
+
+const char kUser[] = "S-1-5-21-7-7-7-1001";
+
+const TurnCase kTurns[] = {
+    { "OneFolderSpelledTwoWays",
+      { "Velkaron.exe", "C:\\Faxe\\", "", kUser },
+      { "Velkaron.exe", "c:/faxe/fax0001.tif", "", kUser },
+      true },
+    { "FolderModeAndSettingsModeOnOneFolder",
+      { "Velkaron.exe", "C:\\Faxe\\", "", kUser },
+      { "Velkaron.exe", nullptr, "C:\\Faxe\\", kUser },
+      true },
+    { "RelativeArgumentAndItsFullPath",
+      { "Velkaron.exe", "Faxe\\", "", kUser },
+      { "Velkaron.exe", "C:\\Arbeit\\Faxe\\", "", kUser },
+      true },
+    { "DirWithoutClosingBackslashIsItsParent",
+      { "Velkaron.exe", nullptr, "C:\\Faxe", kUser },
+      { "Velkaron.exe", "C:\\", "", kUser },
+      true },
+    { "TwoCopiesOfTheProgramOnOneFolder",
+      { "Velkaron.exe", "C:\\Faxe\\", "", kUser },
+      { "Kopie.exe", "C:\\Faxe\\", "", kUser },
+      true },
+    { "TwoFoldersWithOneProgram",
+      { "Velkaron.exe", "C:\\Faxe\\", "", kUser },
+      { "Velkaron.exe", "D:\\Faxe2\\", "", kUser },
+      false },
+    { "SettingsModeAndAnotherFolder",
+      { "Velkaron.exe", nullptr, "C:\\Faxe\\", kUser },
+      { "Velkaron.exe", "D:\\Faxe2\\", "", kUser },
+      false },
+    { "SubFolderIsAnotherFolder",
+      { "Velkaron.exe", "C:\\Faxe\\", "", kUser },
+      { "Velkaron.exe", "C:\\Faxe\\Neu\\", "", kUser },
+      false },
+    { "AnotherUserOnOneFolder",
+      { "Velkaron.exe", "C:\\Faxe\\", "", kUser },
+      { "Velkaron.exe", "C:\\Faxe\\", "", "S-1-5-21-7-7-7-1002" },
+      false },
+};
+
+class TurnOfAStart : public testing::TestWithParam<TurnCase> {
+protected:
+    void SetUp() override { ResetStandIns(); }
+    void TearDown() override { ResetStandIns(); }
+
+    // The name of the turn that the start took.
+    std::string TurnOf(const TurnStart& start)
+    {
+        const std::string program = m_folder.Path(start.program);
+        StandIns().userSid = start.user;
+        StandIns().arguments = { program };
+        if (start.argument)
+            StandIns().arguments.push_back(start.argument);
+        else
+            WriteBytes(SettingsPathFor(program.c_str()).operator const char*(),
+                       "<Dir>" + std::string(start.fileDir) + "</Dir>\n");
+        StandIns().claimsTaken.clear();
+        StartUp(GetCommandLineArgs());
+        return StandIns().claimsTaken.empty() ? "" : StandIns().claimsTaken.back();
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_P(TurnOfAStart, IsOnePerFolderAndUserInTheSession)
+{
+    const TurnCase& c = GetParam();
+    const std::string first = TurnOf(c.first);
+    const std::string second = TurnOf(c.second);
+    EXPECT_EQ(first == second, c.sameTurn) << first << "\n" << second;
+    for (const auto& [turn, start] : { std::make_pair(first, c.first), std::make_pair(second, c.second) }) {
+        EXPECT_EQ(turn.rfind("Local\\", 0), 0u) << turn << ": not in the session's namespace";
+        EXPECT_NE(turn.find(start.user), std::string::npos) << turn << ": not the user's own";
+        EXPECT_EQ(turn.find('\\', 6), std::string::npos) << turn << ": a backslash makes no object's name";
+    }
+}
+
+std::string TurnName(const testing::TestParamInfo<TurnCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TurnOfAStart, testing::ValuesIn(kTurns), TurnName);
 
 TEST_F(StartUpTest, StartSupersededWhileItWaitsEndsWithExitCode0)
 {
