@@ -33,7 +33,8 @@ class NameOutsideTheCodePage(ShellCase):
         opened = self.opened_as_given()
         self.assertEqual(sorted(os.path.realpath(self.unix_path(path)) for path in opened),
                          sorted(os.path.realpath(path) for path in (plain_fax, unicode_fax)))
-        self.assertEqual(self.settings(), settings_bytes(self.folder, NOW - 50, 30))
+        recorded = settings_bytes(self.folder, NOW - 50, 30)
+        self.assertEqual(self.wait_settings(recorded), recorded)
 
 
 
