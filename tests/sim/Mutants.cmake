@@ -83,3 +83,49 @@ velkaron_mutant(opens-only-the-newest-of-the-older app/WatchLoop.cpp
 velkaron_mutant(record-two-below-the-writer app/WatchLoop.cpp "offered again after a restart"
     [=[        time = std::min(time, state.beingWritten.OldestStamp() - 1);]=]
     [=[        time = std::min(time, state.beingWritten.OldestStamp() - 2);]=])
+
+# "Written long ago" judged by the creation time alone: a file copied in with its old creation
+# time, still being appended to, is taken for one at rest.
+velkaron_mutant(long-ago-by-the-creation-time app/WatchLoop.cpp "half-written file opened"
+    [=[    if (stamp < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))]=]
+    [=[    if (entry.time_create < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))]=])
+
+# The settings file written before the opens of its pass: a stop during the opens loses the rest.
+velkaron_mutant(record-before-the-opens app/WatchLoop.cpp "lost"
+    [=[        const Decision decision = AskWhetherToShow(found);
+        if (decision.answer == Show)
+            ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
+        Record(state, lastTimeToBe);]=]
+    [=[        const Decision decision = AskWhetherToShow(found);
+        Record(state, lastTimeToBe);
+        if (decision.answer == Show)
+            ListAgainToOpen(state, pass, found, decision, lastTimeToBe);]=])
+
+# A program is not set apart before the prompt (the open still refuses it): the prompt offers
+# nothing the user may see.
+velkaron_mutant(prompt-for-a-program app/WatchLoop.cpp "prompt that offers nothing"
+    [=[    if (IsDangerousToOpen(entry))
+        return EntryKind::Dangerous;]=]
+    [=[]=])
+
+# The entries of LastTime's own second are forgotten with the older ones at the end of a pass.
+velkaron_mutant(forgets-lasttimes-second app/EntriesDealtWith.cpp "offered again in the same run"
+    [=[    EraseBelow(m_known, lastTime);]=]
+    [=[    EraseBelow(m_known, lastTime + 1);]=])
+
+# The writer's bound a minute instead of half an hour: a fax still being written is shown.
+velkaron_mutant(gives-up-on-a-writer-too-soon app/EntriesBeingWritten.cpp "half-written file opened"
+    [=[const int64_t kLongestWrite = 30 * 60;]=]
+    [=[const int64_t kLongestWrite = 60;]=])
+
+# The pass's own second taken for at rest after a quiet second: a file may still come or grow in it.
+velkaron_mutant(own-second-at-rest app/WatchLoop.cpp "half-written file opened"
+    [=[    if (!pass.afterQuietSecond || stamp >= pass.now)]=]
+    [=[    if (!pass.afterQuietSecond || stamp > pass.now)]=])
+
+# A settle that reached its bound is taken for a quiet second: the folder never paused.
+velkaron_mutant(bound-taken-for-quiet app/WaitForChange.cpp "half-written file opened"
+    [=[        if (elapsed >= bound)
+            return AtTheBound;]=]
+    [=[        if (elapsed >= bound)
+            return Quiet;]=])
