@@ -1,6 +1,9 @@
 #include "Script.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -336,4 +339,102 @@ std::string Describe(const Script& script)
     for (const Event& event : script.events)
         text += "  " + Describe(event) + "\n";
     return text;
+}
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+Fields Split(const std::string& line)
+{
+    Fields fields;
+    std::istringstream parts(line);
+    std::string part;
+    while (std::getline(parts, part, '\t')) {
+        const size_t equals = part.find('=');
+        if (equals != std::string::npos)
+            fields[part.substr(0, equals)] = part.substr(equals + 1);
+    }
+    return fields;
+}
+
+int64_t Number(const Fields& fields, const char* name)
+{
+    const auto found = fields.find(name);
+    return found == fields.end() ? 0 : std::strtoll(found->second.c_str(), nullptr, 10);
+}
+
+std::string Text(const Fields& fields, const char* name)
+{
+    const auto found = fields.find(name);
+    return found == fields.end() ? "" : found->second;
+}
+
+} // namespace
+
+std::string Save(const Script& script)
+{
+    std::string text;
+    std::istringstream described(Describe(script));
+    for (std::string line; std::getline(described, line);)
+        text += "# " + line + "\n";
+    text += "settings\tseed=" + std::to_string(script.seed) +
+            "\tcheckTime=" + std::to_string(script.checkTime) +
+            "\twatchable=" + std::to_string(script.watchable) +
+            "\tlastTimeAtStart=" + std::to_string(script.lastTimeAtStart) +
+            "\tendTick=" + std::to_string(script.endTick) + "\n";
+    for (const Event& e : script.events) {
+        text += "event\twhat=" + std::to_string(e.what) +
+                "\tmoment=" + std::to_string(static_cast<int>(e.moment)) +
+                "\ttick=" + std::to_string(e.tick) + "\tname=" + e.name + "\tnewName=" + e.newName +
+                "\tkind=" + std::to_string(static_cast<int>(e.kind)) +
+                "\tstamp=" + std::to_string(static_cast<int>(e.stamp)) +
+                "\tstampSeconds=" + std::to_string(e.stampSeconds) +
+                "\tolderStamp=" + std::to_string(e.olderStamp) +
+                "\tolderSeconds=" + std::to_string(e.olderSeconds) +
+                "\twriter=" + std::to_string(static_cast<int>(e.writer)) +
+                "\twriteMs=" + std::to_string(e.writeMs) + "\tgapMs=" + std::to_string(e.gapMs) +
+                "\tholdMs=" + std::to_string(e.holdMs) + "\trestartMs=" + std::to_string(e.restartMs) +
+                "\tanswer=" + std::to_string(e.answer) + "\tthinkMs=" + std::to_string(e.thinkMs) + "\n";
+    }
+    return text;
+}
+
+bool Load(const std::string& text, Script& script)
+{
+    script = Script();
+    bool settings = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const Fields fields = Split(line);
+        if (line.rfind("settings\t", 0) == 0) {
+            settings = true;
+            script.seed = static_cast<uint64_t>(Number(fields, "seed"));
+            script.checkTime = static_cast<int>(Number(fields, "checkTime"));
+            script.watchable = Number(fields, "watchable") != 0;
+            script.lastTimeAtStart = Number(fields, "lastTimeAtStart");
+            script.endTick = Number(fields, "endTick");
+        } else if (line.rfind("event\t", 0) == 0) {
+            Event e;
+            e.what = static_cast<Event::What>(Number(fields, "what"));
+            e.moment = static_cast<Moment>(Number(fields, "moment"));
+            e.tick = Number(fields, "tick");
+            e.name = Text(fields, "name");
+            e.newName = Text(fields, "newName");
+            e.kind = static_cast<Kind>(Number(fields, "kind"));
+            e.stamp = static_cast<Stamp>(Number(fields, "stamp"));
+            e.stampSeconds = Number(fields, "stampSeconds");
+            e.olderStamp = static_cast<int>(Number(fields, "olderStamp"));
+            e.olderSeconds = Number(fields, "olderSeconds");
+            e.writer = static_cast<Writer>(Number(fields, "writer"));
+            e.writeMs = Number(fields, "writeMs");
+            e.gapMs = Number(fields, "gapMs");
+            e.holdMs = Number(fields, "holdMs");
+            e.restartMs = Number(fields, "restartMs");
+            e.answer = static_cast<int>(Number(fields, "answer"));
+            e.thinkMs = Number(fields, "thinkMs");
+            script.events.push_back(e);
+        }
+    }
+    return settings;
 }

@@ -54,5 +54,9 @@ const int64_t kClockAtStart = 1700000000;
 const int64_t kSeconds2040 = 2208988800; // 2040-01-01, past what 32 bits hold
 
 Script GenerateScript(uint64_t seed);
+// A script as a file that replays it exactly: what Describe says as comments, then the settings
+// and one event a line, each field as name=value apart by tabs (names may end in a blank).
+std::string Save(const Script& script);
+bool Load(const std::string& text, Script& script);
 std::string Describe(const Event& event);
 std::string Describe(const Script& script); // the settings, then one event a line
