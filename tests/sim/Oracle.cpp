@@ -173,7 +173,8 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
         fax.residual = "stamped older than a LastTime come while the listing ran";
     // Nor can the first pass of a process tell one of LastTime's own second that comes while it
     // lists from one that was there before the restart: none of that second is new to it.
-    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == m_onDisk)
+    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() &&
+        fax.stamp == m_lastTimeInForce)
         fax.residual = "in LastTime's second, come during the first pass after a start";
     const bool comeWhileFirstListed = m_inPass && !m_promptShown && StandIns().openListings > 0;
     if (comeWhileFirstListed)
@@ -239,7 +240,7 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
     const bool mayBeBusy = thing.held || thing.appending || changedJustNow ||
                            m_passStart - m_faxes[index].restSince < kSurelyAtRestMs ||
                            stamp >= m_clockAtPassStart - kWrittenLongAgoSeconds - 1;
-    if (mayBeBusy && !thing.folder && IsSafe(thing) && stamp >= m_onDiskAtPassStart)
+    if (mayBeBusy && !thing.folder && IsSafe(thing) && stamp >= m_lastTimeInForce)
         m_busyFloor = std::min(m_busyFloor, stamp);
 }
 
@@ -255,15 +256,15 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
         const auto atStart = m_heldAtPassStart.find(name);
         const bool heldThroughout =
             thing.held && atStart != m_heldAtPassStart.end() && atStart->second == thing.writtenBy;
-        if (heldThroughout && !thing.folder && IsSafe(thing) && thing.Stamp() > m_onDiskAtPassStart &&
+        if (heldThroughout && !thing.folder && IsSafe(thing) && thing.Stamp() > m_lastTimeInForce &&
             m_clockAtPassStart - m_world->ClockAt(thing.heldSince) < kLongestWriteSeconds &&
             thing.Stamp() - 1 < bound) {
             bound = thing.Stamp() - 1;
             heldBelow = ", below \"" + thing.name + "\" held by its writer";
         }
     }
-    bound = std::max(bound, m_onDiskAtPassStart);
-    if (recorded > bound)
+    bound = std::max(bound, m_lastTimeInForce);
+    if (recorded != m_onDiskAtPassStart && recorded > bound)
         Report(kAboveTheFolder,
                std::to_string(recorded) + " where the folder allowed " + std::to_string(bound) + heldBelow);
 }
@@ -286,7 +287,9 @@ void COracle::PassBegins()
     m_lastOpened.clear();
     m_busyFloor = INT64_MAX;
     m_onDiskAtPassStart = m_onDisk;
-    const int64_t lastTime = m_onDisk;
+    // A LastTime ahead of the clock is taken back to it, and its second is then not known.
+    m_lastTimeInForce = std::min(m_onDisk, m_clockAtPassStart);
+    const int64_t lastTime = m_lastTimeInForce;
     Say("pass " + std::to_string(m_pass) + " begins, LastTime " + std::to_string(lastTime));
     for (const auto& [name, index] : m_present) {
         Fax& fax = m_faxes[index];
@@ -427,7 +430,8 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
         Report(kBack,
                "in memory from " + std::to_string(m_inMemory) + " to " + std::to_string(lastTimeInMemory));
     CheckTheRecordsBound(recorded);
-    m_recorded = std::max(m_recorded, recorded);
+    // A LastTime ahead of the clock is taken back to it.
+    m_recorded = std::max(m_recorded, std::min(recorded, m_clockAtPassStart));
     m_inMemory = lastTimeInMemory;
 
     // Answered other than "Anzeigen", a prompt offers what it covers without a sign of it: what was
@@ -483,7 +487,8 @@ void COracle::Killed(bool duringAPass)
 // the promises allow.
 void COracle::Restarted()
 {
-    const int64_t lastTime = ReadLastTime(m_settingsPath);
+    // The new process takes a LastTime ahead of the clock back to it: that covers nothing beyond.
+    const int64_t lastTime = std::min(ReadLastTime(m_settingsPath), m_world->Clock());
     for (Fax& fax : m_faxes) {
         fax.quietPasses = 0;
         if (fax.offer != Fax::Certain || (!m_completedInRun && !fax.offerPassKilled))

@@ -130,6 +130,7 @@ private:
     // than that the record may not say.
     int64_t m_newestMetInRun = INT64_MIN;
     int64_t m_onDiskAtPassStart = 0;
+    int64_t m_lastTimeInForce = 0; // ... or the clock, where that is behind it
 
     bool m_completedInRun = false;
     int64_t m_clockAtLastCompleted = 0;

@@ -44,7 +44,14 @@ public:
         m_script.seed = seed;
         m_script.checkTime = static_cast<int>(m_random.Pick({ 1, 2, 5, 30 }));
         m_script.watchable = m_random.Percent(60);
-        m_script.lastTimeAtStart = m_random.Percent(20) ? 0 : kClockAtStart - m_random.Between(1, 86400);
+        // Some offices' clocks are past 2038, where 32 bits no longer hold a time stamp; some starts
+        // find LastTime ahead of the clock, which was set back while the program was not running.
+        m_script.clockAtStart = m_random.Percent(10) ? kClockPast2038 : kClockAtStart;
+        const int64_t clock = m_script.clockAtStart;
+        const int64_t last = m_random.Below(100);
+        m_script.lastTimeAtStart = last < 20   ? 0
+                                   : last < 28 ? clock + m_random.Pick({ 1, 3600, 86400 })
+                                               : clock - m_random.Between(1, 86400);
         m_script.endTick = m_random.Between(2, 20) * 60000;
         const int64_t end = m_script.endTick;
 
@@ -186,7 +193,7 @@ private:
         const int64_t roll = m_random.Below(3);
         event.stamp = roll == 0 ? Stamp::BehindLastTime : roll == 1 ? Stamp::InLastTimesSecond : Stamp::Now;
         event.stampSeconds = m_random.Between(1, 3600);
-        if (event.stamp == Stamp::Now && last > 0)
+        if (event.stamp == Stamp::Now && last > 0 && last <= m_script.clockAtStart)
             event.stampSeconds = 0;
         m_script.events.push_back(event);
         m_arrived.push_back(event);
@@ -335,7 +342,8 @@ std::string Describe(const Script& script)
     std::string text = "CheckTime " + std::to_string(script.checkTime) +
                        (script.watchable ? ", changes notified" : ", no notifications") + ", LastTime " +
                        std::to_string(script.lastTimeAtStart) + " at the first start, clock " +
-                       std::to_string(kClockAtStart) + " at 0 s, calm from " + Seconds(script.endTick) + "\n";
+                       std::to_string(script.clockAtStart) + " at 0 s, calm from " + Seconds(script.endTick) +
+                       "\n";
     for (const Event& event : script.events)
         text += "  " + Describe(event) + "\n";
     return text;
@@ -381,6 +389,7 @@ std::string Save(const Script& script)
     text += "settings\tseed=" + std::to_string(script.seed) +
             "\tcheckTime=" + std::to_string(script.checkTime) +
             "\twatchable=" + std::to_string(script.watchable) +
+            "\tclockAtStart=" + std::to_string(script.clockAtStart) +
             "\tlastTimeAtStart=" + std::to_string(script.lastTimeAtStart) +
             "\tendTick=" + std::to_string(script.endTick) + "\n";
     for (const Event& e : script.events) {
@@ -412,6 +421,8 @@ bool Load(const std::string& text, Script& script)
             script.seed = static_cast<uint64_t>(Number(fields, "seed"));
             script.checkTime = static_cast<int>(Number(fields, "checkTime"));
             script.watchable = Number(fields, "watchable") != 0;
+            script.clockAtStart =
+                fields.count("clockAtStart") ? Number(fields, "clockAtStart") : kClockAtStart;
             script.lastTimeAtStart = Number(fields, "lastTimeAtStart");
             script.endTick = Number(fields, "endTick");
         } else if (line.rfind("event\t", 0) == 0) {

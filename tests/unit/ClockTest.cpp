@@ -110,6 +110,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LastTimeAhead, testing::ValuesIn(kLastTimesAhead
                              return info.param.name;
                          });
 
+// A LastTime ahead of the clock is taken back on disk at once, before anything is offered: a
+// restart before the pass records would otherwise take it back to its own, later clock and pass
+// over whatever came in between.
+TEST_F(WatchPass, LastTimeAheadIsTakenBackOnDiskBeforeTheFirstPrompt)
+{
+    m_state.settings.LastTime = kNow + 3600;
+    Lay({ MakeEntry("voraus.tif", kNow + 60, kNow + 60) }); // a device whose clock is ahead
+    std::string settingsWhileAsked;
+    WhilePrompting([&] { settingsWhileAsked = Settings(); });
+    Answer({ IDOK });
+    Pass(); // the first look at it
+    StandIns().now += 10;
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    EXPECT_EQ(settingsWhileAsked, SettingsBytes("C:\\Faxe\\", kNow, 30));
+}
+
 // A clock set back onto the second of a fax already offered: which entries of that second were
 // dealt with is no longer known, so none of them is offered again.
 TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItNoMore)
