@@ -234,6 +234,8 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
 {
     if (!m_promptShown)
         m_metThisPass.insert(index);
+    if (IsSafe(thing))
+        m_safeWhenMet.insert(index);
     const int64_t stamp = thing.Stamp();
     if (stamp <= m_clockAtPassStart)
         m_newestMetInRun = std::max(m_newestMetInRun, stamp);
@@ -254,9 +256,11 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
     for (const auto& [name, index] : m_present) {
         const Thing& thing = *m_world->Find(m_faxes[index].name);
         const auto atStart = m_heldAtPassStart.find(name);
-        const bool heldThroughout =
-            thing.held && atStart != m_heldAtPassStart.end() && atStart->second == thing.writtenBy;
-        if (heldThroughout && !thing.folder && IsSafe(thing) && thing.Stamp() > m_lastTimeInForce &&
+        // Above LastTime already at the pass's start: a listing that read it then saw it so.
+        const bool heldThroughout = thing.held && atStart != m_heldAtPassStart.end() &&
+                                    atStart->second.first == thing.writtenBy &&
+                                    atStart->second.second > m_lastTimeInForce;
+        if (heldThroughout && !thing.folder && IsSafe(thing) &&
             m_clockAtPassStart - m_world->ClockAt(thing.heldSince) < kLongestWriteSeconds &&
             thing.Stamp() - 1 < bound) {
             bound = thing.Stamp() - 1;
@@ -283,6 +287,7 @@ void COracle::PassBegins()
     m_newestAtPassStart = INT64_MIN;
     m_newestComeBeforePrompt = INT64_MIN;
     m_metThisPass.clear();
+    m_safeWhenMet.clear();
     m_heldAtPassStart.clear();
     m_lastOpened.clear();
     m_busyFloor = INT64_MAX;
@@ -300,7 +305,7 @@ void COracle::PassBegins()
             m_dueAtStart.insert(index);
         fax.listed = true;
         if (thing->held)
-            m_heldAtPassStart[name] = thing->writtenBy;
+            m_heldAtPassStart[name] = { thing->writtenBy, thing->Stamp() };
         MetInPass(index, *thing, false);
         // Until a pass of the new process has met them, the entries in LastTime's own second
         // cannot be told from those dealt with: what came there after the last pass is not offered.
@@ -322,13 +327,16 @@ void COracle::PassBegins()
     m_firstPassOfRun = false;
 }
 
-// Whether a prompt may be for it: not offered yet, or allowed to come again; one gone may have
-// been met while it was there.
-bool COracle::MayBeOfferedNow(const Fax& fax) const
+// Whether a prompt may be for it: not offered yet, or allowed to come again, and safe now or when
+// the listing may have met it (swapped since for a program); one gone may have been met while it
+// was there.
+bool COracle::MayBeOfferedNow(size_t index) const
 {
+    const Fax& fax = m_faxes[index];
     if (!fax.present)
         return true;
-    return IsSafe(*m_world->Find(fax.name)) && (fax.offer != Fax::Certain || !fax.mayReturn.empty());
+    const bool safe = IsSafe(*m_world->Find(fax.name)) || m_safeWhenMet.count(index);
+    return safe && (fax.offer != Fax::Certain || !fax.mayReturn.empty());
 }
 
 void COracle::Prompted(int answer)
@@ -341,7 +349,7 @@ void COracle::Prompted(int answer)
         Report(kSecondPrompt,
                "after the answer " + std::to_string(m_answers.back()) + " in pass " + std::to_string(m_pass));
     if (!m_promptShown && std::none_of(m_metThisPass.begin(), m_metThisPass.end(),
-                                       [&](size_t index) { return MayBeOfferedNow(m_faxes[index]); }))
+                                       [&](size_t index) { return MayBeOfferedNow(index); }))
         Report(kEmptyPrompt, "in pass " + std::to_string(m_pass) + ", " +
                                  std::to_string(m_metThisPass.size()) + " entries met, none new");
     if (!m_promptShown) {

@@ -92,7 +92,7 @@ private:
     bool IsDue(const Fax& fax) const;
     void MetInPass(size_t index, const Thing& thing, bool changedJustNow);
     void CheckTheRecordsBound(int64_t recorded);
-    bool MayBeOfferedNow(const Fax& fax) const;
+    bool MayBeOfferedNow(size_t index) const;
     void Report(const std::string& kind, const std::string& detail);
     void Say(const std::string& what) const;
     std::string Name(const Fax& fax) const;
@@ -120,7 +120,9 @@ private:
     int64_t m_newestComeBeforePrompt = INT64_MIN; // ... of what came while its first listing ran
     std::set<size_t> m_metThisPass;               // there at its start, or come before its first prompt
     std::string m_lastOpened;                     // upper-cased, in this pass
-    std::map<std::string, const Event*> m_heldAtPassStart; // by upper-cased name: whose writer
+    std::set<size_t> m_safeWhenMet;
+    // By upper-cased name: whose writer holds it, and its stamp then.
+    std::map<std::string, std::pair<const Event*, int64_t>> m_heldAtPassStart;
     // The oldest stamp above LastTime among the files that the program may take for still being
     // written at this pass, and at the one before: only those can hold LastTime below an offered fax.
     int64_t m_busyFloor = INT64_MAX;
