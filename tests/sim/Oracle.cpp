@@ -256,14 +256,18 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
     for (const auto& [name, index] : m_present) {
         const Thing& thing = *m_world->Find(m_faxes[index].name);
         const auto atStart = m_heldAtPassStart.find(name);
-        // Above LastTime already at the pass's start: a listing that read it then saw it so.
-        const bool heldThroughout = thing.held && atStart != m_heldAtPassStart.end() &&
-                                    atStart->second.first == thing.writtenBy &&
-                                    atStart->second.second > m_lastTimeInForce;
-        if (heldThroughout && !thing.folder && IsSafe(thing) &&
+        if (!thing.held || atStart == m_heldAtPassStart.end() || atStart->second.first != thing.writtenBy)
+            continue;
+        // Its writer's appends stamp it with the clock, which may lie below a stamp ahead: a listing
+        // saw it at its stamp at the pass's start or at one of the clock's since, up to its last.
+        const int64_t first = atStart->second.second;
+        const int64_t highest = std::max(first, thing.Stamp());
+        const bool aboveLastTime =
+            first > m_lastTimeInForce && std::min(thing.Stamp(), m_clockAtPassStart) > m_lastTimeInForce;
+        if (aboveLastTime && !thing.folder && IsSafe(thing) &&
             m_clockAtPassStart - m_world->ClockAt(thing.heldSince) < kLongestWriteSeconds &&
-            thing.Stamp() - 1 < bound) {
-            bound = thing.Stamp() - 1;
+            highest - 1 < bound) {
+            bound = highest - 1;
             heldBelow = ", below \"" + thing.name + "\" held by its writer";
         }
     }
