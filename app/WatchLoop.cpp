@@ -290,6 +290,9 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
     if (state.settings.LastTime > now) {
         state.settings.LastTime = now;
         state.dealtWith.ForgetLastSecond();
+        // Recorded at once: a restart before the next record would take the file's LastTime back
+        // to its own, later clock, and pass over what came in between.
+        SaveSettings(state.settingsPath, state.settings.Dir, now, state.settings.CheckTime);
     }
     if (state.newestTime > now)
         state.newestTime = state.settings.LastTime;

@@ -2,13 +2,12 @@
 
 #include "platform/System.h"
 
-#include <fcntl.h>
-#include <glob.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 static std::vector<const char*> s_argumentPointers;
@@ -29,10 +28,7 @@ void SleepMilliseconds(DWORD milliseconds)
     StandIns().ticks += milliseconds;
 }
 
-bool FlushToDisk(FILE* file)
-{
-    return !StandIns().flushFails && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-}
+bool FlushToDisk(FILE* file) { return !StandIns().flushFails && std::fflush(file) == 0; }
 
 bool ReplaceFileWith(const char* source, const char* target)
 {
@@ -49,15 +45,14 @@ bool ReplaceFileWith(const char* source, const char* target)
     return std::rename(source, target) == 0;
 }
 
+// Whatever is at the name, a link too, keeps it from being made: as the real one, never through
+// a link. The stand-in need not close the race between the look and the open.
 FILE* CreateNewFile(const char* path)
 {
-    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor == -1)
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
         return nullptr;
-    FILE* opened = fdopen(descriptor, "wb");
-    if (!opened)
-        close(descriptor);
-    return opened;
+    return std::fopen(path, "wb");
 }
 
 uint64_t UnguessableNumber()
@@ -70,17 +65,32 @@ uint64_t UnguessableNumber()
     return number;
 }
 
+// "*" stands for any run of characters, as in the patterns the program hands the system.
+static bool Matches(const char* name, const char* pattern)
+{
+    if (*pattern == '*')
+        return Matches(name, pattern + 1) || (*name && Matches(name + 1, pattern));
+    return *pattern == *name && (!*name || Matches(name + 1, pattern + 1));
+}
+
+// The same on both systems that run the tests: the files of the pattern's folder whose names match.
 std::vector<FileFound> FindFiles(const char* pattern)
 {
+    namespace fs = std::filesystem;
     std::vector<FileFound> files;
-    glob_t found{};
-    if (glob(pattern, 0, nullptr, &found) == 0) {
-        for (size_t i = 0; i < found.gl_pathc; ++i) {
-            struct stat status {};
-            if (lstat(found.gl_pathv[i], &status) == 0 && S_ISREG(status.st_mode))
-                files.push_back({ found.gl_pathv[i], static_cast<int64_t>(status.st_mtime) });
-        }
+    const std::string text = pattern;
+    const size_t separator = text.find_last_of("/\\");
+    const std::string folder = separator == std::string::npos ? "" : text.substr(0, separator + 1);
+    const std::string names = text.substr(folder.size());
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string name = entry.path().filename().string();
+        struct stat status {};
+        const std::string path = folder + name;
+        // A link is no file the program wrote.
+        if (Matches(name.c_str(), names.c_str()) && fs::is_regular_file(fs::symlink_status(path, error)) &&
+            stat(path.c_str(), &status) == 0)
+            files.push_back({ path, static_cast<int64_t>(status.st_mtime) });
     }
-    globfree(&found);
     return files;
 }

@@ -40,3 +40,94 @@ velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "half-written f
 velkaron_mutant(notes-under-a-wrong-stamp app/EntriesDealtWith.cpp "offered again in the same run"
     [=[void CEntriesDealtWith::Note(const FindData& entry, int64_t stamp) { m_noted[KeyOf(entry)] = stamp; }]=]
     [=[void CEntriesDealtWith::Note(const FindData& entry, int64_t stamp) { m_noted[KeyOf(entry)] = stamp - 1; }]=])
+
+# The record follows the clock, not what the folder showed: the oracle works the bound out itself.
+velkaron_mutant(record-the-clock app/WatchLoop.cpp "LastTime recorded above what the folder showed"
+    [=[    int64_t time = std::min(std::max(state.newestTime, found.newest), pass.now);]=]
+    [=[    int64_t time = std::max(std::max(state.newestTime, found.newest), pass.now);]=])
+
+# Entries already dealt with count as ones to ask about.
+velkaron_mutant(prompt-for-what-was-dealt-with app/WatchLoop.cpp "prompt that offers nothing"
+    [=[        if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)]=]
+    [=[        if ((judged.kind == EntryKind::Offerable || judged.kind == EntryKind::DealtWith) &&
+            found.offerable++ < kMostPrompts)]=])
+
+# "Ignorieren" is taken for a prompt that could not be shown, and asked again.
+velkaron_mutant(asks-again-after-ignore app/WatchLoop.cpp "second prompt in one pass"
+    [=[        if (decision.answer != Undecided)]=]
+    [=[        if (decision.answer == Show)]=])
+
+# The opens are gathered and handed to the shell last first.
+velkaron_mutant(opens-last-first app/WatchLoop.cpp "opened out of listing order"
+    [=[        return;
+    do {
+        const Judged judged = Judge(entry, pass, state, Listing::Again);]=]
+    [=[        return;
+    std::vector<FindData> toOpen;
+    do {
+        const Judged judged = Judge(entry, pass, state, Listing::Again);]=]
+    [=[            OpenIfStillSafe(state.settings.Dir, entry);
+    } while (listing.FindNext(entry));]=]
+    [=[            toOpen.insert(toOpen.begin(), entry);
+    } while (listing.FindNext(entry));
+    for (const FindData& met : toOpen)
+        OpenIfStillSafe(state.settings.Dir, met);]=])
+
+# The second listing opens of the older entries only the newest: the others, at rest and met, stay
+# unopened on "Anzeigen", and most are filed away before anybody notices.
+velkaron_mutant(opens-only-the-newest-of-the-older app/WatchLoop.cpp
+    "deleted unoffered after a pass that should have offered it"
+    [=[           judged.stamp <= found.newest;]=]
+    [=[           judged.stamp >= found.newest;]=])
+
+# LastTime held a second further below a file being written than it must be: the fax of that
+# second beside it is offered again after a restart, which only a file at or below it excuses.
+velkaron_mutant(record-two-below-the-writer app/WatchLoop.cpp "offered again after a restart"
+    [=[        time = std::min(time, state.beingWritten.OldestStamp() - 1);]=]
+    [=[        time = std::min(time, state.beingWritten.OldestStamp() - 2);]=])
+
+# "Written long ago" judged by the creation time alone: a file copied in with its old creation
+# time, still being appended to, is taken for one at rest.
+velkaron_mutant(long-ago-by-the-creation-time app/WatchLoop.cpp "half-written file opened"
+    [=[    if (stamp < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))]=]
+    [=[    if (entry.time_create < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))]=])
+
+# The settings file written before the opens of its pass: a stop during the opens loses the rest.
+velkaron_mutant(record-before-the-opens app/WatchLoop.cpp "lost"
+    [=[        const Decision decision = AskWhetherToShow(found);
+        if (decision.answer == Show)
+            ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
+        Record(state, lastTimeToBe);]=]
+    [=[        const Decision decision = AskWhetherToShow(found);
+        Record(state, lastTimeToBe);
+        if (decision.answer == Show)
+            ListAgainToOpen(state, pass, found, decision, lastTimeToBe);]=])
+
+# A program is not set apart before the prompt (the open still refuses it): the prompt offers
+# nothing the user may see.
+velkaron_mutant(prompt-for-a-program app/WatchLoop.cpp "prompt that offers nothing"
+    [=[    if (IsDangerousToOpen(entry))
+        return EntryKind::Dangerous;]=]
+    [=[]=])
+
+# The entries of LastTime's own second are forgotten with the older ones at the end of a pass.
+velkaron_mutant(forgets-lasttimes-second app/EntriesDealtWith.cpp "offered again in the same run"
+    [=[    EraseBelow(m_known, lastTime);]=]
+    [=[    EraseBelow(m_known, lastTime + 1);]=])
+
+# The writer's bound a minute instead of half an hour: a fax still being written is shown.
+velkaron_mutant(gives-up-on-a-writer-too-soon app/EntriesBeingWritten.cpp "half-written file opened"
+    [=[const int64_t kLongestWrite = 30 * 60;]=]
+    [=[const int64_t kLongestWrite = 60;]=])
+
+# The pass's own second taken for at rest after a quiet second: a file may still come or grow in it.
+velkaron_mutant(own-second-at-rest app/WatchLoop.cpp "half-written file opened"
+    [=[    if (!pass.afterQuietSecond || stamp >= pass.now)]=]
+    [=[    if (!pass.afterQuietSecond || stamp > pass.now)]=])
+
+# A settle that reached its bound is taken for a quiet second: the folder never paused.
+velkaron_mutant(bound-taken-for-quiet app/WaitForChange.cpp "half-written file opened"
+    [=[        if (elapsed >= bound)
+            return AtTheBound;]=]
+    [=[        if (elapsed >= bound)
+            return Quiet;]=])

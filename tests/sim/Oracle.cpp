@@ -54,6 +54,18 @@ const char* const kAgainInARun = "offered again in the same run";
 const char* const kAgainAfterRestart = "offered again after a restart";
 const char* const kBack = "LastTime went back";
 const char* const kNotThere = "opened what is not in the folder";
+const char* const kAboveTheFolder = "LastTime recorded above what the folder showed";
+const char* const kEmptyPrompt = "prompt that offers nothing";
+const char* const kSecondPrompt = "second prompt in one pass";
+const char* const kOutOfOrder = "opened out of listing order";
+const char* const kLostDeleted = "deleted unoffered after a pass that should have offered it";
+
+// Windows drops a name's trailing dots and blanks: the shell opens another name than such a
+// folder's, and the program rightly opens nothing in its place.
+bool CannotBeOpened(const Thing& thing)
+{
+    return thing.folder && (thing.name.back() == '.' || thing.name.back() == ' ');
+}
 
 } // namespace
 
@@ -161,9 +173,12 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
         fax.residual = "stamped older than a LastTime come while the listing ran";
     // Nor can the first pass of a process tell one of LastTime's own second that comes while it
     // lists from one that was there before the restart: none of that second is new to it.
-    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == m_onDisk)
+    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() &&
+        fax.stamp == m_lastTimeInForce)
         fax.residual = "in LastTime's second, come during the first pass after a start";
     const bool comeWhileFirstListed = m_inPass && !m_promptShown && StandIns().openListings > 0;
+    if (comeWhileFirstListed)
+        MetInPass(found->second, thing, true);
     if (comeWhileFirstListed && fax.stamp <= m_world->ClockAt(changedTick))
         m_newestComeBeforePrompt = std::max(m_newestComeBeforePrompt, fax.stamp);
 }
@@ -173,7 +188,12 @@ void COracle::Disappeared(const Thing& thing)
     const auto found = m_present.find(Upper(thing.name));
     if (found == m_present.end())
         return;
-    m_faxes[found->second].present = false;
+    Fax& fax = m_faxes[found->second];
+    // Most faxes are filed away after a while: the final look never sees those that a pass lost.
+    if (fax.dueAtAnEndedPass && fax.offer == Fax::None && fax.residual.empty() && IsSafe(thing) &&
+        !CannotBeOpened(thing))
+        Report(kLostDeleted, Name(fax));
+    fax.present = false;
     m_present.erase(found);
     Say("gone: \"" + thing.name + "\"");
 }
@@ -207,6 +227,56 @@ bool COracle::IsDue(const Fax& fax) const
            fax.residual.empty() && fax.quietPasses >= 1 && m_passStart - fax.restSince >= kSurelyAtRestMs;
 }
 
+// What the first listings of a pass may meet. The newest stamp that the clock has reached may become
+// LastTime; a file above LastTime that the program may take for one still being written (held, changed
+// lately, or stamped within the minute before the pass) may hold LastTime below it.
+void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
+{
+    if (!m_promptShown)
+        m_metThisPass.insert(index);
+    if (IsSafe(thing))
+        m_safeWhenMet.insert(index);
+    const int64_t stamp = thing.Stamp();
+    if (stamp <= m_clockAtPassStart)
+        m_newestMetInRun = std::max(m_newestMetInRun, stamp);
+    const bool mayBeBusy = thing.held || thing.appending || changedJustNow ||
+                           m_passStart - m_faxes[index].restSince < kSurelyAtRestMs ||
+                           stamp >= m_clockAtPassStart - kWrittenLongAgoSeconds - 1;
+    if (mayBeBusy && !thing.folder && IsSafe(thing) && stamp >= m_lastTimeInForce)
+        m_busyFloor = std::min(m_busyFloor, stamp);
+}
+
+// The record may say at most the newest stamp met that the clock had reached, and stays below
+// every file above LastTime that a writer has held from before the pass to its end, for less than
+// the writer's bound.
+void COracle::CheckTheRecordsBound(int64_t recorded)
+{
+    int64_t bound = std::min(m_newestMetInRun, m_clockAtPassStart);
+    std::string heldBelow;
+    for (const auto& [name, index] : m_present) {
+        const Thing& thing = *m_world->Find(m_faxes[index].name);
+        const auto atStart = m_heldAtPassStart.find(name);
+        if (!thing.held || atStart == m_heldAtPassStart.end() || atStart->second.first != thing.writtenBy)
+            continue;
+        // Its writer's appends stamp it with the clock, which may lie below a stamp ahead: a listing
+        // saw it at its stamp at the pass's start or at one of the clock's since, up to its last.
+        const int64_t first = atStart->second.second;
+        const int64_t highest = std::max(first, thing.Stamp());
+        const bool aboveLastTime =
+            first > m_lastTimeInForce && std::min(thing.Stamp(), m_clockAtPassStart) > m_lastTimeInForce;
+        if (aboveLastTime && !thing.folder && IsSafe(thing) &&
+            m_clockAtPassStart - m_world->ClockAt(thing.heldSince) < kLongestWriteSeconds &&
+            highest - 1 < bound) {
+            bound = highest - 1;
+            heldBelow = ", below \"" + thing.name + "\" held by its writer";
+        }
+    }
+    bound = std::max(bound, m_lastTimeInForce);
+    if (recorded != m_onDiskAtPassStart && recorded > bound)
+        Report(kAboveTheFolder,
+               std::to_string(recorded) + " where the folder allowed " + std::to_string(bound) + heldBelow);
+}
+
 void COracle::PassBegins()
 {
     ++m_pass;
@@ -220,19 +290,27 @@ void COracle::PassBegins()
     m_clockAtPassStart = m_world->Clock();
     m_newestAtPassStart = INT64_MIN;
     m_newestComeBeforePrompt = INT64_MIN;
-    m_passBusy = false;
-    const int64_t lastTime = m_onDisk;
+    m_metThisPass.clear();
+    m_safeWhenMet.clear();
+    m_heldAtPassStart.clear();
+    m_lastOpened.clear();
+    m_busyFloor = INT64_MAX;
+    m_onDiskAtPassStart = m_onDisk;
+    // A LastTime ahead of the clock is taken back to it, and its second is then not known.
+    m_lastTimeInForce = std::min(m_onDisk, m_clockAtPassStart);
+    const int64_t lastTime = m_lastTimeInForce;
     Say("pass " + std::to_string(m_pass) + " begins, LastTime " + std::to_string(lastTime));
     for (const auto& [name, index] : m_present) {
         Fax& fax = m_faxes[index];
         const Thing* thing = m_world->Find(fax.name);
         if (fax.stamp <= m_clockAtPassStart)
             m_newestAtPassStart = std::max(m_newestAtPassStart, fax.stamp);
-        if (thing->held || thing->appending || m_passStart - fax.restSince < kSurelyAtRestMs)
-            m_passBusy = true;
         if (IsDue(fax))
             m_dueAtStart.insert(index);
         fax.listed = true;
+        if (thing->held)
+            m_heldAtPassStart[name] = { thing->writtenBy, thing->Stamp() };
+        MetInPass(index, *thing, false);
         // Until a pass of the new process has met them, the entries in LastTime's own second
         // cannot be told from those dealt with: what came there after the last pass is not offered.
         // A pass may put off its prompt once, for a second look at a file met first: one due only at
@@ -253,11 +331,31 @@ void COracle::PassBegins()
     m_firstPassOfRun = false;
 }
 
+// Whether a prompt may be for it: not offered yet, or allowed to come again, and safe now or when
+// the listing may have met it (swapped since for a program); one gone may have been met while it
+// was there.
+bool COracle::MayBeOfferedNow(size_t index) const
+{
+    const Fax& fax = m_faxes[index];
+    if (!fax.present)
+        return true;
+    const bool safe = IsSafe(*m_world->Find(fax.name)) || m_safeWhenMet.count(index);
+    return safe && (fax.offer != Fax::Certain || !fax.mayReturn.empty());
+}
+
 void COracle::Prompted(int answer)
 {
     Refresh();
     ++m_figures.prompts;
     Say("prompt, answered " + std::to_string(answer));
+    // Only a prompt that could not be shown is asked again.
+    if (m_promptShown && m_answers.back() != -1)
+        Report(kSecondPrompt,
+               "after the answer " + std::to_string(m_answers.back()) + " in pass " + std::to_string(m_pass));
+    if (!m_promptShown && std::none_of(m_metThisPass.begin(), m_metThisPass.end(),
+                                       [&](size_t index) { return MayBeOfferedNow(index); }))
+        Report(kEmptyPrompt, "in pass " + std::to_string(m_pass) + ", " +
+                                 std::to_string(m_metThisPass.size()) + " entries met, none new");
     if (!m_promptShown) {
         m_promptShown = true;
         for (const auto& [name, index] : m_present)
@@ -306,6 +404,10 @@ void COracle::Opened(const std::string& path)
         Report(kNotThere, path);
         return;
     }
+    // One listing, in name order as NTFS gives it, opens them.
+    if (!m_lastOpened.empty() && Upper(name) <= m_lastOpened)
+        Report(kOutOfOrder, "\"" + name + "\" after \"" + m_lastOpened + "\"");
+    m_lastOpened = Upper(name);
     if (!IsSafe(*thing)) {
         Report(kDangerous, (thing->folder ? "folder " : "file ") + Name(*fax) + " at " + path);
         return;
@@ -365,7 +467,9 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
     else if (m_inMemory != INT64_MIN && lastTimeInMemory < m_inMemory)
         Report(kBack,
                "in memory from " + std::to_string(m_inMemory) + " to " + std::to_string(lastTimeInMemory));
-    m_recorded = std::max(m_recorded, recorded);
+    CheckTheRecordsBound(recorded);
+    // A LastTime ahead of the clock is taken back to it.
+    m_recorded = std::max(m_recorded, std::min(recorded, m_clockAtPassStart));
     m_inMemory = lastTimeInMemory;
 
     // Answered other than "Anzeigen", a prompt offers what it covers without a sign of it: what was
@@ -396,7 +500,9 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
             fax.dueAtAnEndedPass = true;
     }
     m_completedInRun = true;
-    m_lastCompletedBusy = m_passBusy;
+    m_busyFloorOfOneBefore = m_busyFloorOfLast;
+    m_busyFloorOfLast = m_busyFloor;
+    m_clockAtOneBeforeCompleted = m_clockAtLastCompleted;
     m_clockAtLastCompleted = m_clockAtPassStart;
     m_inPass = false;
     m_inFirstPassOfRun = false;
@@ -419,7 +525,8 @@ void COracle::Killed(bool duringAPass)
 // the promises allow.
 void COracle::Restarted()
 {
-    const int64_t lastTime = ReadLastTime(m_settingsPath);
+    // The new process takes a LastTime ahead of the clock back to it: that covers nothing beyond.
+    const int64_t lastTime = std::min(ReadLastTime(m_settingsPath), m_world->Clock());
     for (Fax& fax : m_faxes) {
         fax.quietPasses = 0;
         if (fax.offer != Fax::Certain || (!m_completedInRun && !fax.offerPassKilled))
@@ -428,10 +535,13 @@ void COracle::Restarted()
             fax.mayReturn.clear();
         else if (fax.offerPassKilled)
             fax.mayReturn = "a kill between its offer and the record";
-        else if (fax.stamp > m_clockAtLastCompleted)
+        // Of the last two passes, one recorded: a pass puts off its prompt and its record once in a
+        // row at most.
+        else if (fax.stamp > std::min(m_clockAtLastCompleted, m_clockAtOneBeforeCompleted))
             fax.mayReturn = "stamped ahead of the clock";
-        else if (m_lastCompletedBusy)
-            fax.mayReturn = "another file busy at the restart";
+        // LastTime was held below it by a file still being written at the last pass that recorded.
+        else if (fax.stamp >= std::min(m_busyFloorOfLast, m_busyFloorOfOneBefore))
+            fax.mayReturn = "a file stamped at or below it busy at the restart";
         // Otherwise a reason found at an earlier restart stands until a record covers the fax: a
         // pass of the new process that only looked, or was killed, has recorded nothing since.
     }
@@ -440,6 +550,10 @@ void COracle::Restarted()
     m_firstPassOfRun = true;
     m_completedInRun = false;
     m_inMemory = INT64_MIN;
+    m_newestMetInRun = INT64_MIN;
+    m_busyFloorOfLast = INT64_MAX;
+    m_busyFloorOfOneBefore = INT64_MAX;
+    m_clockAtOneBeforeCompleted = INT64_MAX;
 }
 
 void COracle::Final()
@@ -451,9 +565,7 @@ void COracle::Final()
             continue;
         if (!fax.residual.empty())
             ++m_figures.residuals[fax.residual];
-        // Windows drops a name's trailing dots and blanks: the shell opens another name than such a
-        // folder's, and the program rightly opens nothing in its place.
-        else if (thing->folder && (thing->name.back() == '.' || thing->name.back() == ' '))
+        else if (CannotBeOpened(*thing))
             ++m_figures.residuals["a folder named with a trailing dot or blank, which the shell cannot open"];
         else
             Report(kLost, Name(fax) + " never offered");

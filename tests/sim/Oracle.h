@@ -2,8 +2,11 @@
 // Judges a run by the pass's promises, not by how the pass keeps them: a fax that may be shown is
 // offered by a prompt once; it is not offered again in that run, nor after a restart unless the
 // restart came between its offer and the record, or LastTime was rightly held back at the restart
-// (another file busy, the fax stamped ahead); nothing dangerous and nothing half-written is opened;
-// LastTime never goes back. What is allowed is counted apart.
+// (a file below it busy, the fax stamped ahead); nothing dangerous and nothing half-written is
+// opened; LastTime never goes back, and never passes what the folder showed (worked out from the
+// world, not from what the program wrote); a pass prompts once, and only where something may be
+// offered, and opens in listing order; a fax that a pass should have offered is lost when it goes
+// unoffered. What is allowed is counted apart.
 #include "World.h"
 
 #include <cstdint>
@@ -88,6 +91,9 @@ private:
     Fax* Current(const std::string& name);
     bool IsDue(const Fax& fax) const;
     void ShownInTheFolder();
+    void MetInPass(size_t index, const Thing& thing, bool changedJustNow);
+    void CheckTheRecordsBound(int64_t recorded);
+    bool MayBeOfferedNow(size_t index) const;
     void Report(const std::string& kind, const std::string& detail);
     void Say(const std::string& what) const;
     std::string Name(const Fax& fax) const;
@@ -113,11 +119,25 @@ private:
     int64_t m_clockAtPassStart = 0;
     int64_t m_newestAtPassStart = 0;
     int64_t m_newestComeBeforePrompt = INT64_MIN; // ... of what came while its first listing ran
-    bool m_passBusy = false;
+    std::set<size_t> m_metThisPass;               // there at its start, or come before its first prompt
+    std::string m_lastOpened;                     // upper-cased, in this pass
+    std::set<size_t> m_safeWhenMet;
+    // By upper-cased name: whose writer holds it, and its stamp then.
+    std::map<std::string, std::pair<const Event*, int64_t>> m_heldAtPassStart;
+    // The oldest stamp above LastTime among the files that the program may take for still being
+    // written at this pass, and at the one before: only those can hold LastTime below an offered fax.
+    int64_t m_busyFloor = INT64_MAX;
+    int64_t m_busyFloorOfLast = INT64_MAX;
+    int64_t m_busyFloorOfOneBefore = INT64_MAX;
+    // The newest stamp that the clock had reached at a pass of this process that met it: more
+    // than that the record may not say.
+    int64_t m_newestMetInRun = INT64_MIN;
+    int64_t m_onDiskAtPassStart = 0;
+    int64_t m_lastTimeInForce = 0; // ... or the clock, where that is behind it
 
     bool m_completedInRun = false;
-    bool m_lastCompletedBusy = false;
     int64_t m_clockAtLastCompleted = 0;
+    int64_t m_clockAtOneBeforeCompleted = INT64_MAX;
     int64_t m_onDisk = 0;
     int64_t m_recorded = INT64_MIN; // the newest LastTime the settings file held
     int64_t m_inMemory = INT64_MIN; // the process's LastTime after its last pass

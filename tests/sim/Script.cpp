@@ -1,6 +1,9 @@
 #include "Script.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -41,7 +44,14 @@ public:
         m_script.seed = seed;
         m_script.checkTime = static_cast<int>(m_random.Pick({ 1, 2, 5, 30 }));
         m_script.watchable = m_random.Percent(60);
-        m_script.lastTimeAtStart = m_random.Percent(20) ? 0 : kClockAtStart - m_random.Between(1, 86400);
+        // Some offices' clocks are past 2038, where 32 bits no longer hold a time stamp; some starts
+        // find LastTime ahead of the clock, which was set back while the program was not running.
+        m_script.clockAtStart = m_random.Percent(10) ? kClockPast2038 : kClockAtStart;
+        const int64_t clock = m_script.clockAtStart;
+        const int64_t last = m_random.Below(100);
+        m_script.lastTimeAtStart = last < 20   ? 0
+                                   : last < 28 ? clock + m_random.Pick({ 1, 3600, 86400 })
+                                               : clock - m_random.Between(1, 86400);
         m_script.endTick = m_random.Between(2, 20) * 60000;
         const int64_t end = m_script.endTick;
 
@@ -183,7 +193,7 @@ private:
         const int64_t roll = m_random.Below(3);
         event.stamp = roll == 0 ? Stamp::BehindLastTime : roll == 1 ? Stamp::InLastTimesSecond : Stamp::Now;
         event.stampSeconds = m_random.Between(1, 3600);
-        if (event.stamp == Stamp::Now && last > 0)
+        if (event.stamp == Stamp::Now && last > 0 && last <= m_script.clockAtStart)
             event.stampSeconds = 0;
         m_script.events.push_back(event);
         m_arrived.push_back(event);
@@ -332,8 +342,110 @@ std::string Describe(const Script& script)
     std::string text = "CheckTime " + std::to_string(script.checkTime) +
                        (script.watchable ? ", changes notified" : ", no notifications") + ", LastTime " +
                        std::to_string(script.lastTimeAtStart) + " at the first start, clock " +
-                       std::to_string(kClockAtStart) + " at 0 s, calm from " + Seconds(script.endTick) + "\n";
+                       std::to_string(script.clockAtStart) + " at 0 s, calm from " + Seconds(script.endTick) +
+                       "\n";
     for (const Event& event : script.events)
         text += "  " + Describe(event) + "\n";
     return text;
+}
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+Fields Split(const std::string& line)
+{
+    Fields fields;
+    std::istringstream parts(line);
+    std::string part;
+    while (std::getline(parts, part, '\t')) {
+        const size_t equals = part.find('=');
+        if (equals != std::string::npos)
+            fields[part.substr(0, equals)] = part.substr(equals + 1);
+    }
+    return fields;
+}
+
+int64_t Number(const Fields& fields, const char* name)
+{
+    const auto found = fields.find(name);
+    return found == fields.end() ? 0 : std::strtoll(found->second.c_str(), nullptr, 10);
+}
+
+std::string Text(const Fields& fields, const char* name)
+{
+    const auto found = fields.find(name);
+    return found == fields.end() ? "" : found->second;
+}
+
+} // namespace
+
+std::string Save(const Script& script)
+{
+    std::string text;
+    std::istringstream described(Describe(script));
+    for (std::string line; std::getline(described, line);)
+        text += "# " + line + "\n";
+    text += "settings\tseed=" + std::to_string(script.seed) +
+            "\tcheckTime=" + std::to_string(script.checkTime) +
+            "\twatchable=" + std::to_string(script.watchable) +
+            "\tclockAtStart=" + std::to_string(script.clockAtStart) +
+            "\tlastTimeAtStart=" + std::to_string(script.lastTimeAtStart) +
+            "\tendTick=" + std::to_string(script.endTick) + "\n";
+    for (const Event& e : script.events) {
+        text += "event\twhat=" + std::to_string(e.what) +
+                "\tmoment=" + std::to_string(static_cast<int>(e.moment)) +
+                "\ttick=" + std::to_string(e.tick) + "\tname=" + e.name + "\tnewName=" + e.newName +
+                "\tkind=" + std::to_string(static_cast<int>(e.kind)) +
+                "\tstamp=" + std::to_string(static_cast<int>(e.stamp)) +
+                "\tstampSeconds=" + std::to_string(e.stampSeconds) +
+                "\tolderStamp=" + std::to_string(e.olderStamp) +
+                "\tolderSeconds=" + std::to_string(e.olderSeconds) +
+                "\twriter=" + std::to_string(static_cast<int>(e.writer)) +
+                "\twriteMs=" + std::to_string(e.writeMs) + "\tgapMs=" + std::to_string(e.gapMs) +
+                "\tholdMs=" + std::to_string(e.holdMs) + "\trestartMs=" + std::to_string(e.restartMs) +
+                "\tanswer=" + std::to_string(e.answer) + "\tthinkMs=" + std::to_string(e.thinkMs) + "\n";
+    }
+    return text;
+}
+
+bool Load(const std::string& text, Script& script)
+{
+    script = Script();
+    bool settings = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const Fields fields = Split(line);
+        if (line.rfind("settings\t", 0) == 0) {
+            settings = true;
+            script.seed = static_cast<uint64_t>(Number(fields, "seed"));
+            script.checkTime = static_cast<int>(Number(fields, "checkTime"));
+            script.watchable = Number(fields, "watchable") != 0;
+            script.clockAtStart =
+                fields.count("clockAtStart") ? Number(fields, "clockAtStart") : kClockAtStart;
+            script.lastTimeAtStart = Number(fields, "lastTimeAtStart");
+            script.endTick = Number(fields, "endTick");
+        } else if (line.rfind("event\t", 0) == 0) {
+            Event e;
+            e.what = static_cast<Event::What>(Number(fields, "what"));
+            e.moment = static_cast<Moment>(Number(fields, "moment"));
+            e.tick = Number(fields, "tick");
+            e.name = Text(fields, "name");
+            e.newName = Text(fields, "newName");
+            e.kind = static_cast<Kind>(Number(fields, "kind"));
+            e.stamp = static_cast<Stamp>(Number(fields, "stamp"));
+            e.stampSeconds = Number(fields, "stampSeconds");
+            e.olderStamp = static_cast<int>(Number(fields, "olderStamp"));
+            e.olderSeconds = Number(fields, "olderSeconds");
+            e.writer = static_cast<Writer>(Number(fields, "writer"));
+            e.writeMs = Number(fields, "writeMs");
+            e.gapMs = Number(fields, "gapMs");
+            e.holdMs = Number(fields, "holdMs");
+            e.restartMs = Number(fields, "restartMs");
+            e.answer = static_cast<int>(Number(fields, "answer"));
+            e.thinkMs = Number(fields, "thinkMs");
+            script.events.push_back(e);
+        }
+    }
+    return settings;
 }

@@ -40,19 +40,25 @@ struct Event {
     int64_t thinkMs = 0; // how long the user looks at it
 };
 
+// The clock at tick 0, in seconds since 1970 (2023-11-14).
+const int64_t kClockAtStart = 1700000000;
+const int64_t kSeconds2040 = 2208988800;   // 2040-01-01, past what 32 bits hold
+const int64_t kClockPast2038 = 2224000000; // 2040-06-23
+
 struct Script {
     uint64_t seed = 0;
     int checkTime = 30;
     bool watchable = false;
-    int64_t lastTimeAtStart = 0; // what the settings file holds at the first start
-    int64_t endTick = 0;         // then the world calms down and the oracle takes stock
+    int64_t clockAtStart = kClockAtStart; // the clock at tick 0
+    int64_t lastTimeAtStart = 0;          // what the settings file holds at the first start
+    int64_t endTick = 0;                  // then the world calms down and the oracle takes stock
     std::vector<Event> events;
 };
 
-// The clock at tick 0, in seconds since 1970 (2023-11-14).
-const int64_t kClockAtStart = 1700000000;
-const int64_t kSeconds2040 = 2208988800; // 2040-01-01, past what 32 bits hold
-
 Script GenerateScript(uint64_t seed);
+// A script as a file that replays it exactly: what Describe says as comments, then the settings
+// and one event a line, each field as name=value apart by tabs (names may end in a blank).
+std::string Save(const Script& script);
+bool Load(const std::string& text, Script& script);
 std::string Describe(const Event& event);
 std::string Describe(const Script& script); // the settings, then one event a line

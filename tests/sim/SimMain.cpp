@@ -1,8 +1,11 @@
 // The watch pass under simulation: runs seeds until a count or a time is reached, prints each kind
 // of violation once with its seed and shrunk script, and the figures of the run.
 //   velkaron_sim [--seeds N] [--first SEED] [--stride K] [--seconds S] [--expect KIND] [--trace]
+//                [--script FILE] [--save FILE]
 // --expect stops at the first violation of that kind and succeeds only if one was found; --trace
-// prints each shrunk script's run as the oracle saw it.
+// prints each shrunk script's run as the oracle saw it. --script replays a saved script in place of
+// the seeds; --save writes the shortest script of the first violation shown, for --script, so that
+// it can be kept as a regression case (tests/sim/regressions/).
 #include "Simulation.h"
 
 #include <malloc.h>
@@ -11,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -24,6 +29,8 @@ struct Options {
     double seconds = -1;
     std::string expect;
     bool trace = false;
+    std::string script;
+    std::string save;
 };
 
 Options Parse(int argc, char** argv)
@@ -49,6 +56,10 @@ Options Parse(int argc, char** argv)
             options.seconds = std::atof(value);
         else if (name == "--expect")
             options.expect = value;
+        else if (name == "--script")
+            options.script = value;
+        else if (name == "--save")
+            options.save = value;
         else
             std::fprintf(stderr, "sim: unknown option %s\n", name.c_str());
     }
@@ -74,10 +85,14 @@ private:
     std::string m_path;
 };
 
-void PrintViolation(const Violation& violation, const Script& script, const CSimFolder& folder, bool trace)
+void PrintViolation(const Violation& violation, const Script& script, const CSimFolder& folder,
+                    const Options& options)
 {
+    const bool trace = options.trace;
     long runs = 0;
     const Script shrunk = Shrink(script, violation.kind, folder.Path(), runs);
+    if (!options.save.empty())
+        std::ofstream(options.save, std::ios::binary) << Save(shrunk);
     const Outcome again = Simulate(shrunk, folder.Path(), trace);
     std::string detail = violation.detail;
     for (const Violation& shown : again.violations)
@@ -125,7 +140,18 @@ int main(int argc, char** argv)
     // copies cost what the pass costs, not what the kernel's zeroed pages cost.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    const Options options = Parse(argc, argv);
+    Options options = Parse(argc, argv);
+    Script saved;
+    if (!options.script.empty()) {
+        std::ostringstream text;
+        text << std::ifstream(options.script, std::ios::binary).rdbuf();
+        if (!Load(text.str(), saved)) {
+            std::fprintf(stderr, "sim: %s holds no script\n", options.script.c_str());
+            return 2;
+        }
+        options.seeds = 1;
+        options.seconds = -1;
+    }
     const CSimFolder folder;
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
@@ -139,7 +165,7 @@ int main(int argc, char** argv)
         if ((options.seeds >= 0 && static_cast<long>(n) >= options.seeds) ||
             (options.seconds >= 0 && elapsed() >= options.seconds))
             break;
-        const Script script = GenerateScript(seed);
+        const Script script = options.script.empty() ? GenerateScript(seed) : saved;
         const double before = elapsed();
         const Outcome outcome = Simulate(script, folder.Path());
         simulating += elapsed() - before;
@@ -148,7 +174,7 @@ int main(int argc, char** argv)
             if (!options.expect.empty() && violation.kind != options.expect)
                 continue;
             if (shown.insert(violation.kind).second)
-                PrintViolation(violation, script, folder, options.trace);
+                PrintViolation(violation, script, folder, options);
             found = true;
         }
         if (found && !options.expect.empty())

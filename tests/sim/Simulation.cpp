@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -153,6 +154,19 @@ bool Shows(const Script& script, const std::string& kind, const std::string& fol
                        [&](const Violation& violation) { return violation.kind == kind; });
 }
 
+// Each makes an event plainer where it is not yet: at its time rather than at a moment of the
+// program, without a writer, with alike stamps, without the user's pause or the wait before a
+// restart, stamped now.
+using Plainer = bool (*)(Event&);
+const Plainer kPlainer[] = {
+    [](Event& e) { return std::exchange(e.moment, Moment::Any) != Moment::Any; },
+    [](Event& e) { return std::exchange(e.writer, Writer::None) != Writer::None; },
+    [](Event& e) { return std::exchange(e.olderStamp, 0) != 0; },
+    [](Event& e) { return std::exchange(e.thinkMs, int64_t{ 0 }) != 0; },
+    [](Event& e) { return std::exchange(e.restartMs, int64_t{ 0 }) != 0; },
+    [](Event& e) { return std::exchange(e.stamp, Stamp::Now) != Stamp::Now; },
+};
+
 } // namespace
 
 Outcome Simulate(const Script& script, const std::string& folder, bool trace)
@@ -162,7 +176,8 @@ Outcome Simulate(const Script& script, const std::string& folder, bool trace)
     return run.Play();
 }
 
-// Halves first, then single events, until no event can go; then the calm comes as early as it can.
+// Halves first, then single events, until no event can go; then each event is made plainer, and
+// the calm comes as early as it can.
 Script Shrink(const Script& script, const std::string& kind, const std::string& folder, long& runs)
 {
     Script shrunk = script;
@@ -184,6 +199,16 @@ Script Shrink(const Script& script, const std::string& kind, const std::string& 
             }
             if (chunk == 1)
                 break;
+        }
+    }
+    for (size_t i = 0; i < shrunk.events.size(); ++i) {
+        for (const Plainer plainer : kPlainer) {
+            Script candidate = shrunk;
+            if (!plainer(candidate.events[i]))
+                continue;
+            ++runs;
+            if (Shows(candidate, kind, folder))
+                shrunk = candidate;
         }
     }
     int64_t latest = 0;

@@ -45,8 +45,8 @@ std::vector<FindData>::iterator InListing(const std::string& name)
 CWorld::CWorld(const Script& script, CWorldWatcher& watcher, std::function<int64_t()> lastTimeOnDisk)
     : m_script(script), m_watcher(watcher), m_lastTimeOnDisk(std::move(lastTimeOnDisk))
 {
-    Listing() = { EntryOf({ ".", true, kClockAtStart - 9000, kClockAtStart - 9000 }),
-                  EntryOf({ "..", true, kClockAtStart - 9000, kClockAtStart - 9000 }) };
+    const int64_t before = script.clockAtStart - 9000;
+    Listing() = { EntryOf({ ".", true, before, before }), EntryOf({ "..", true, before, before }) };
     for (const Event& event : script.events) {
         if (event.what == Event::Answer)
             m_answers.push_back(&event);

@@ -48,7 +48,7 @@ public:
     CWorld(const Script& script, CWorldWatcher& watcher, std::function<int64_t()> lastTimeOnDisk);
 
     int64_t Tick() const; // the stand-ins' ticks, widened
-    int64_t ClockAt(int64_t tick) const { return kClockAtStart + tick / 1000; }
+    int64_t ClockAt(int64_t tick) const { return m_script.clockAtStart + tick / 1000; }
     int64_t Clock() const { return ClockAt(Tick()); }
     void AdvanceBy(int64_t ms);
 

@@ -110,6 +110,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, LastTimeAhead, testing::ValuesIn(kLastTimesAhead
                              return info.param.name;
                          });
 
+// A LastTime ahead of the clock is taken back on disk at once, before anything is offered: a
+// restart before the pass records would otherwise take it back to its own, later clock and pass
+// over whatever came in between.
+TEST_F(WatchPass, LastTimeAheadIsTakenBackOnDiskBeforeTheFirstPrompt)
+{
+    m_state.settings.LastTime = kNow + 3600;
+    Lay({ MakeEntry("voraus.tif", kNow + 60, kNow + 60) }); // a device whose clock is ahead
+    std::string settingsWhileAsked;
+    WhilePrompting([&] { settingsWhileAsked = Settings(); });
+    Answer({ IDOK });
+    Pass(); // the first look at it
+    StandIns().now += 10;
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    EXPECT_EQ(settingsWhileAsked, SettingsBytes("C:\\Faxe\\", kNow, 30));
+}
+
+// A clock set back onto the second of a fax already offered: which entries of that second were
+// dealt with is no longer known, so none of them is offered again.
+TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItNoMore)
+{
+    Answer({ IDOK, IDOK });
+    Lay({ MakeEntry("alt.tif", kNow - 50, kNow - 50), MakeEntry("neuer.tif", kNow - 10, kNow - 10) });
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    StandIns().now = kNow - 50;
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif" }));
+}
+
+// Files stamped ahead cost nothing to make, and the pass remembers only so many: one beyond the
+// bound is not offered until the clock reaches it, and then it is new like any other.
+TEST_F(WatchPass, FileStampedAheadBeyondTheBoundWaitsForTheClock)
+{
+    m_state.settings.LastTime = kNow - 60;
+    const int64_t ahead = kNow + 86400;
+    std::vector<FindData> entries;
+    for (size_t i = 0; i <= CEntriesDealtWith::kMostRemembered; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "fax%05zu.tif", i);
+        entries.push_back(MakeEntry(name, ahead, ahead));
+    }
+    Lay(entries);
+    Answer({ IDCANCEL, IDOK });
+    Pass();
+    StandIns().now = ahead - 1;
+    Pass();
+    ASSERT_EQ(Prompts(), 1) << "the others are remembered as offered";
+    StandIns().now = ahead + 1;
+    Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Opened(), Paths{ "C:\\Faxe\\fax10000.tif" });
+}
+
 // Only what the first listing met is noted as dealt with: a fax that arrives while the prompt
 // waits, in the pass's newest second, with a file still being written holding LastTime below it.
 struct ArrivalCase {

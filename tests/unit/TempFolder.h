@@ -1,21 +1,27 @@
 #pragma once
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 // A fresh folder under the system's temp folder, removed with everything in it afterwards.
 class TempFolder {
 public:
     TempFolder()
     {
-        char pattern[] = "/tmp/velkaron-test-XXXXXX";
-        m_path = mkdtemp(pattern);
+        std::random_device random;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        while (!std::filesystem::create_directory(
+            m_path = (temp / ("velkaron-test-" + std::to_string(random()))).string()))
+            ;
     }
-    ~TempFolder() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    ~TempFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
@@ -38,4 +44,4 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }

@@ -1,0 +1,21 @@
+# The planted faults that the unit tests find, run as the Windows program sees them (the first
+# only there): a name, the file, then pairs of an exact text that the file holds once and what
+# takes its place. Retarget them here when the code changes.
+
+# LastTime written through a long, as C code often has it: 32 bits on both Windows builds, so from
+# 2038 every start would offer the whole folder again; the host's long has 64.
+velkaron_windows_mutant(lasttime-through-a-long settings/WatchSettings.cpp
+    [=[std::fprintf(file, "  <LastTime>%s</LastTime>\n", std::to_string(time).c_str())]=]
+    [=[std::fprintf(file, "  <LastTime>%ld</LastTime>\n", static_cast<long>(time))]=])
+
+# A LastTime taken back to a clock that was set back still counts its second as known: a fax of
+# that second, offered before, is offered again.
+velkaron_windows_mutant(lasttime-taken-back-keeps-its-second app/WatchLoop.cpp
+    [=[        state.dealtWith.ForgetLastSecond();]=]
+    [=[]=])
+
+# No bound on the entries remembered ahead of the clock: files stamped ahead cost nothing to make,
+# and the memory would grow with whatever lands in the folder.
+velkaron_windows_mutant(no-bound-on-entries-ahead app/EntriesDealtWith.cpp
+    [=[{ return m_known.size() + m_noted.size() < kMostRemembered; }]=]
+    [=[{ return true; }]=])
