@@ -69,3 +69,9 @@ void CEntriesDealtWith::EndPass(int64_t lastTime)
     EraseBelow(m_known, lastTime);
     m_bLastSecondKnown = true;
 }
+
+void CEntriesDealtWith::ForgetAllBut(const std::set<std::string>& met)
+{
+    for (auto it = m_known.begin(); it != m_known.end();)
+        it = met.count(it->first) ? std::next(it) : m_known.erase(it);
+}

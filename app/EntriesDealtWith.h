@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 // The entries already dealt with (offered, passed over or just met) that LastTime alone cannot
@@ -40,6 +41,11 @@ public:
     // be known now, and only where no earlier pass knew that second, when all of them are dealt
     // with.
     void PutOffPass(int64_t lastTime);
+    // Whether anything is remembered of the entry of that key, and forgetting all but those
+    // whose keys a listing met.
+    bool Remembers(const std::string& key) const { return m_known.count(key) != 0; }
+    void ForgetAllBut(const std::set<std::string>& met);
+
     // LastTime was taken back to the clock: which of the entries of its new second were dealt
     // with is not known, so, as at the start, none of them is new.
     void ForgetLastSecond() { m_bLastSecondKnown = false; }

@@ -86,7 +86,7 @@ void WaitForNextPass(WatchState& state)
 {
     const DWORD checkInterval = IntervalInMilliseconds(state.settings.CheckTime);
     const DWORD interval =
-        state.beingWritten.AnyToLookAtAgain() ? std::min(checkInterval, kLookAgainMs) : checkInterval;
+        state.known.beingWritten.AnyToLookAtAgain() ? std::min(checkInterval, kLookAgainMs) : checkInterval;
     CFolderChanges& changes = state.folderChanges;
     state.quietBeforePass = false;
     if (!changes.IsOpen() || state.unsettledWaits >= kUnsettledLimit) {

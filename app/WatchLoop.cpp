@@ -72,11 +72,11 @@ bool IsPassedOver(const FindData& entry, const PassContext& pass)
 bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 {
     const int64_t stamp = NewestTimeOf(entry);
-    if (stamp < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))
+    if (stamp < pass.now - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))
         return true;
     if (!pass.afterQuietSecond || stamp >= pass.now)
         return false;
-    state.beingWritten.SeenAtRest(entry, pass.now, pass.tick);
+    state.known.beingWritten.SeenAtRest(entry, pass.now, pass.tick);
     return true;
 }
 
@@ -89,11 +89,11 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
     if (IsFolder(entry))
         return false;
     if (listing == Listing::Again)
-        return state.beingWritten.Knows(entry) ? state.beingWritten.WaitsFor(entry)
-                                               : IsBeingWritten(state.settings.Dir, entry);
+        return state.known.beingWritten.Knows(entry) ? state.known.beingWritten.WaitsFor(entry)
+                                                     : IsBeingWritten(state.settings.Dir, entry);
     const bool held = IsBeingWritten(state.settings.Dir, entry);
     return (held || !IsAtRest(entry, pass, state)) &&
-           state.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
+           state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
@@ -102,15 +102,15 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
 bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass, const WatchState& state,
                    Listing listing)
 {
-    if (stamp <= pass.now || state.dealtWith.IsNoted(entry, stamp))
+    if (stamp <= pass.now || state.known.dealtWith.IsNoted(entry, stamp))
         return false;
-    return listing == Listing::Again || !state.dealtWith.HasRoomAhead();
+    return listing == Listing::Again || !state.known.dealtWith.HasRoomAhead();
 }
 
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                  Listing listing)
 {
-    if (state.dealtWith.Cover(entry, stamp, state.settings.LastTime))
+    if (state.known.dealtWith.Cover(entry, stamp, state.settings.LastTime))
         return EntryKind::DealtWith;
     if (IsDangerousToOpen(entry))
         return EntryKind::Dangerous;
@@ -119,7 +119,7 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
     if (IsLeftToWriter(entry, stamp, pass, state, listing))
         return EntryKind::LeftToWriter;
     if (stamp > pass.now && listing == Listing::First)
-        state.dealtWith.Note(entry, stamp);
+        state.known.dealtWith.Note(entry, stamp);
     return EntryKind::Offerable;
 }
 
@@ -153,11 +153,12 @@ void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, const 
     const auto noteFloor = [&] { return std::min({ found.newest, noteFrom, pass.now - kWrittenLongAgo }); };
     if (stamp > found.newest) {
         found.newest = stamp;
-        const int64_t forgotten = state.dealtWith.ForgetNotesBelow(noteFloor(), state.settings.LastTime);
+        const int64_t forgotten =
+            state.known.dealtWith.ForgetNotesBelow(noteFloor(), state.settings.LastTime);
         found.newestUnnoted = std::max(found.newestUnnoted, forgotten);
     }
     if ((stamp >= noteFloor() || stamp == state.settings.LastTime) && stamp >= state.settings.LastTime)
-        state.dealtWith.Note(entry, stamp);
+        state.known.dealtWith.Note(entry, stamp);
     else
         found.newestUnnoted = std::max(found.newestUnnoted, stamp);
 }
@@ -172,15 +173,19 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
     if (!listing.IsOpen())
         return found;
     found.listed = true;
-    state.beingWritten.ForgetThisPass();
-    state.dealtWith.ForgetNotes();
+    state.known.beingWritten.ForgetThisPass();
+    state.known.dealtWith.ForgetNotes();
+    state.known.BeginListing();
     do {
+        if (!IsPassedOver(entry, pass))
+            state.known.Meet(entry);
         const Judged judged = Judge(entry, pass, state, Listing::First);
         if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
             found.firstOfferable.push_back(KeyOf(entry));
         if (judged.counts)
             CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
     } while (listing.FindNext(entry));
+    state.known.EndListing();
     return found;
 }
 
@@ -189,8 +194,8 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
 int64_t TimeToRecord(const WatchState& state, const PassContext& pass, const Findings& found)
 {
     int64_t time = std::min(std::max(state.newestTime, found.newest), pass.now);
-    if (state.beingWritten.Any())
-        time = std::min(time, state.beingWritten.OldestStamp() - 1);
+    if (state.known.beingWritten.Any())
+        time = std::min(time, state.known.beingWritten.OldestStamp() - 1);
     return std::max(time, state.settings.LastTime);
 }
 
@@ -200,7 +205,7 @@ int64_t TimeToRecord(const WatchState& state, const PassContext& pass, const Fin
 // listing of its own is enough in all but a race with a second writer.
 Findings ListAndCount(WatchState& state, const PassContext& pass)
 {
-    state.beingWritten.BeginPass();
+    state.known.beingWritten.BeginPass();
     Findings found = ListAndCountOnce(state, pass, INT64_MAX);
     for (int again = 0; again < 2 && found.listed && found.newestUnnoted >= TimeToRecord(state, pass, found);
          ++again)
@@ -265,7 +270,7 @@ void OpenIfStillSafe(const CString& dir, const FindData& met)
 bool WasMet(const FindData& entry, const Judged& judged, const PassContext& pass, const Findings& found,
             int64_t lastTimeToBe, const WatchState& state)
 {
-    if (state.dealtWith.IsNoted(entry, judged.stamp))
+    if (state.known.dealtWith.IsNoted(entry, judged.stamp))
         return true;
     return judged.counts && judged.stamp < std::min(lastTimeToBe, pass.now - kWrittenLongAgo) &&
            judged.stamp <= found.newest;
@@ -301,7 +306,7 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 {
     if (state.settings.LastTime > now) {
         state.settings.LastTime = now;
-        state.dealtWith.ForgetLastSecond();
+        state.known.dealtWith.ForgetLastSecond();
     }
     if (state.newestTime > now)
         state.newestTime = state.settings.LastTime;
@@ -314,7 +319,7 @@ void Record(WatchState& state, int64_t time)
         state.settings.LastTime = time;
         state.mustRecord = false;
     }
-    state.dealtWith.EndPass(state.settings.LastTime);
+    state.known.dealtWith.EndPass(state.settings.LastTime);
 }
 
 // Files met for the first time that are not yet known to be at rest (at start, or after a wait
@@ -323,10 +328,10 @@ void Record(WatchState& state, int64_t time)
 // in a row, so that a stream of new files cannot keep the others waiting.
 bool AsksAfterTheNextLook(WatchState& state, const Findings& found)
 {
-    const bool wait = found.offerable > 0 && state.beingWritten.AnyFirstMet() && !state.askingPutOff;
+    const bool wait = found.offerable > 0 && state.known.beingWritten.AnyFirstMet() && !state.askingPutOff;
     state.askingPutOff = wait;
     if (wait)
-        state.dealtWith.PutOffPass(state.settings.LastTime);
+        state.known.dealtWith.PutOffPass(state.settings.LastTime);
     return wait;
 }
 

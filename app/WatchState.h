@@ -1,6 +1,5 @@
 #pragma once
-#include "app/EntriesDealtWith.h"
-#include "app/EntriesBeingWritten.h"
+#include "app/EntryKnowledge.h"
 #include "platform/afx/CString.h"
 #include "platform/FolderChanges.h"
 #include "platform/SettingsClaim.h"
@@ -18,8 +17,7 @@ struct WatchState {
     // finds nothing new, so that a start without argument finds the folder.
     bool mustRecord = false;
 
-    CEntriesDealtWith dealtWith;
-    CEntriesBeingWritten beingWritten;
+    CEntryKnowledge known;        // what the pass knows of entries beyond their time stamps
     CFolderChanges folderChanges; // brings the next pass forward when the folder changes
     int unsettledWaits = 0;       // waits in a row whose changes never paused
     bool quietBeforePass = false; // the last wait ended with a quiet second after a change

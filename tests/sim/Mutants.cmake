@@ -9,7 +9,7 @@ velkaron_mutant(open-without-the-check app/WatchLoop.cpp "dangerous entry opened
 
 # The record passes a file still being written, so that its finished stamp lies behind LastTime.
 velkaron_mutant(record-past-a-busy-file app/WatchLoop.cpp "lost"
-    [=[    if (state.beingWritten.Any())]=]
+    [=[    if (state.known.beingWritten.Any())]=]
     [=[    if (false)]=])
 
 # Nothing keeps the record at or above the LastTime in force.
@@ -30,7 +30,7 @@ velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "half-written f
             ListAgainToOpen(]=]
     [=[        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=]
     [=[        if (judged.kind == EntryKind::Offerable)
-            state.dealtWith.Note(entry, judged.stamp);
+            state.known.dealtWith.Note(entry, judged.stamp);
         if (decision.answer == Show && judged.kind == EntryKind::Offerable &&
             WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=])
 
