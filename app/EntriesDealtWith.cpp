@@ -75,3 +75,13 @@ void CEntriesDealtWith::ForgetAllBut(const std::set<std::string>& met)
     for (auto it = m_known.begin(); it != m_known.end();)
         it = met.count(it->first) ? std::next(it) : m_known.erase(it);
 }
+
+void CEntriesDealtWith::Carry(const std::string& from, const std::string& to)
+{
+    const auto found = m_known.find(from);
+    if (found == m_known.end())
+        return;
+    const int64_t stamp = found->second;
+    m_known.erase(found);
+    m_known[to] = stamp;
+}

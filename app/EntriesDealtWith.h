@@ -45,6 +45,8 @@ public:
     // whose keys a listing met.
     bool Remembers(const std::string& key) const { return m_known.count(key) != 0; }
     void ForgetAllBut(const std::set<std::string>& met);
+    // An entry renamed: what is remembered of it goes with it to its new name.
+    void Carry(const std::string& from, const std::string& to);
 
     // LastTime was taken back to the clock: which of the entries of its new second were dealt
     // with is not known, so, as at the start, none of them is new.

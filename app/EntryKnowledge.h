@@ -1,15 +1,19 @@
 #pragma once
 #include "app/EntriesBeingWritten.h"
 #include "app/EntriesDealtWith.h"
+#include "platform/FolderChanges.h"
 #include "platform/FolderListing.h"
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 // What the program knows of the entries of the folder beyond their time stamps, in one place:
-// which were dealt with at which stamps, which a writer is still at work on. Whatever it
-// remembers of an entry it forgets once a whole listing no longer holds the entry, so that names
-// that come and go cost nothing for long.
+// which were dealt with at which stamps, which a writer is still at work on, which the folder's
+// notification named as come since. Whatever it remembers of an entry it forgets once a whole
+// listing no longer holds the entry, so that names that come and go cost nothing for long.
 class CEntryKnowledge {
 public:
     CEntriesDealtWith dealtWith;
@@ -17,10 +21,42 @@ public:
 
     // A listing of the whole folder begins; each entry it holds is met, and once it has ended,
     // what it did not meet is forgotten.
-    void BeginListing() { m_met.clear(); }
+    void BeginListing();
     void Meet(const FindData& entry);
     void EndListing();
 
+    // A notification for the pass about to list: the names taken from here on came after the
+    // listings of the passes before. What a notification gave is taken before it is replaced.
+    void BeginNotification() { ++m_notification; }
+    void TakeNames(const std::vector<NotifiedName>& names);
+
+    // Whether the notification named the entry as moved in, made or renamed to since it was last
+    // dealt with: new whatever its stamps.
+    bool IsNamedNew(const FindData& entry, int64_t stamp) const;
+    // The pass decides on an entry it met: offered, or never to be offered. Its names count as
+    // dealt with once the pass has asked; a pass whose prompt could not be shown leaves them.
+    void Decide(const FindData& entry, int64_t stamp, bool mustKeep);
+    void Asked();
+
 private:
-    std::set<std::string> m_met; // by KeyOf, only those remembered: the bulk of a folder costs nothing
+    // What the notification said of a name: the notification that named it last, and the one of
+    // the pass that last dealt with the entry by that name, at which stamp. A notification's
+    // names may tell of what came before its pass's listing, so that pass's decision covers them.
+    struct Named {
+        uint32_t namedIn = 0;
+        uint32_t dealtIn = 0;
+        int64_t dealtStamp = 0;
+    };
+    typedef std::map<std::string, Named> Names; // by NameKey
+
+    void Name(const std::wstring& name);
+    void Rename(const std::wstring& from, const std::wstring& to);
+    bool IsYetToBeOffered(const std::wstring& name) const;
+    const Named* Find(const FindData& entry) const;
+
+    std::set<std::string> m_met; // by KeyOf and NameKey, only those remembered: the bulk costs nothing
+    Names m_named;
+    std::map<std::string, int64_t> m_decided; // by NameKey, this pass's, until it has asked
+    std::wstring m_renamedFrom;               // a rename's old name, until its new one comes
+    uint32_t m_notification = 0;
 };

@@ -74,6 +74,8 @@ void SleepInstead(WatchState& state, DWORD interval)
 void WatchFolderForChanges(WatchState& state)
 {
     state.folderChanges.Close();
+    state.known.TakeNames(state.folderChanges.TakeNames());
+    state.known.BeginNotification();
     state.folderChanges = state.settings.CheckTime == 0
                               ? CFolderChanges()
                               : CFolderChanges::Watch(FolderOfArgument(state.searchPattern));

@@ -110,7 +110,8 @@ bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                  Listing listing)
 {
-    if (state.known.dealtWith.Cover(entry, stamp, state.settings.LastTime))
+    if (!state.known.IsNamedNew(entry, stamp) &&
+        state.known.dealtWith.Cover(entry, stamp, state.settings.LastTime))
         return EntryKind::DealtWith;
     if (IsDangerousToOpen(entry))
         return EntryKind::Dangerous;
@@ -163,6 +164,19 @@ void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, const 
         found.newestUnnoted = std::max(found.newestUnnoted, stamp);
 }
 
+// What the pass decides on by name, so that a name that its notification gives later for an
+// entry the listing met already offers nothing: those offered or never to be. Only those that
+// came so lately, or that the notification named, must be kept for certain; the rest as room
+// allows (one that was moved in while the listing met it may be offered twice).
+void DecideOn(const FindData& entry, const Judged& judged, const PassContext& pass, WatchState& state)
+{
+    if (judged.kind != EntryKind::Offerable && judged.kind != EntryKind::Dangerous)
+        return;
+    const bool lately =
+        judged.stamp >= pass.now - kWrittenLongAgo || state.known.IsNamedNew(entry, judged.stamp);
+    state.known.Decide(entry, judged.stamp, lately);
+}
+
 // The whole listing, closed before anybody is asked: nothing that arrives while the prompt waits
 // can slip behind a listing that is still open.
 Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t noteFrom)
@@ -182,6 +196,7 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
         const Judged judged = Judge(entry, pass, state, Listing::First);
         if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
             found.firstOfferable.push_back(KeyOf(entry));
+        DecideOn(entry, judged, pass, state);
         if (judged.counts)
             CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
     } while (listing.FindNext(entry));
@@ -270,7 +285,7 @@ void OpenIfStillSafe(const CString& dir, const FindData& met)
 bool WasMet(const FindData& entry, const Judged& judged, const PassContext& pass, const Findings& found,
             int64_t lastTimeToBe, const WatchState& state)
 {
-    if (state.known.dealtWith.IsNoted(entry, judged.stamp))
+    if (state.known.dealtWith.IsNoted(entry, judged.stamp) || state.known.IsNamedNew(entry, judged.stamp))
         return true;
     return judged.counts && judged.stamp < std::min(lastTimeToBe, pass.now - kWrittenLongAgo) &&
            judged.stamp <= found.newest;
@@ -350,6 +365,8 @@ void RunWatchPass(WatchState& state)
         const Decision decision = AskWhetherToShow(found);
         if (decision.answer == Show)
             ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
+        if (decision.answer != Undecided || found.offerable == 0)
+            state.known.Asked();
         Record(state, lastTimeToBe);
     }
     WaitForNextPass(state);

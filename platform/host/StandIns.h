@@ -2,6 +2,7 @@
 // What the host build's stand-ins of the platform answer and what they were asked, for the
 // tests to set and read. ResetStandIns() gives a fresh machine.
 #include "platform/afx/CRect.h"
+#include "platform/FolderChanges.h"
 #include "platform/FolderListing.h"
 #include "platform/WinTypes.h"
 
@@ -47,9 +48,11 @@ struct HostStandIns {
     // each happens. A change while nothing waits is kept and ends the next wait at once, as the
     // system does. The log tells what the program did with them.
     bool watchable = false; // as on a share that sends none
+    // Each change may come with the names the notification gives for it.
     struct Change {
         DWORD atTick;
         bool failsTheWait;
+        std::vector<NotifiedName> names = {};
     };
     std::deque<Change> changes;
     std::vector<std::string> changeLog; // "watch <folder>", "wait <ms>: changed", "rearm", ...

@@ -113,7 +113,7 @@ CSettingsClaim CSettingsClaim::Take(const char* settingsPath)
 CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes,
                                                                 DWORD milliseconds) const
 {
-    const HANDLE handles[] = { HandleOf(m_newer.Get()), HandleOf(changes.m_handle.Get()) };
+    const HANDLE handles[] = { HandleOf(m_newer.Get()), HandleOf(changes.WaitHandle()) };
     switch (WaitForMultipleObjects(changes.IsOpen() ? 2 : 1, handles, FALSE, milliseconds)) {
     case WAIT_OBJECT_0:
         return CountOf(HandleOf(m_starts.Get())) != m_ticket ? Newer : TimedOut;
