@@ -113,12 +113,14 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
     if (!state.known.IsNamedNew(entry, stamp) &&
         state.known.dealtWith.Cover(entry, stamp, state.settings.LastTime))
         return EntryKind::DealtWith;
-    if (IsDangerousToOpen(entry))
-        return EntryKind::Dangerous;
     if (IsLeftToClock(entry, stamp, pass, state, listing))
         return EntryKind::LeftToClock;
+    // Before the type's verdict: a writer's temporary file, never opened, may be renamed to a fax
+    // once it is written, and LastTime must not have passed it by then.
     if (IsLeftToWriter(entry, stamp, pass, state, listing))
         return EntryKind::LeftToWriter;
+    if (IsDangerousToOpen(entry))
+        return EntryKind::Dangerous;
     if (stamp > pass.now && listing == Listing::First)
         state.known.dealtWith.Note(entry, stamp);
     return EntryKind::Offerable;
