@@ -3,6 +3,7 @@
 #include "app/DangerousTypes.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
 
@@ -57,12 +58,14 @@ void CEntryKnowledge::BeginListing()
 {
     m_met.clear();
     m_decided.clear();
+    m_shownAgain.clear();
+    m_offeredBeyondStamps.clear();
 }
 
 void CEntryKnowledge::Meet(const FindData& entry)
 {
     std::string key = KeyOf(entry);
-    if (dealtWith.Remembers(key))
+    if (dealtWith.Remembers(key) || m_notShown.count(key))
         m_met.insert(std::move(key));
     if (m_named.empty())
         return;
@@ -76,6 +79,8 @@ void CEntryKnowledge::Meet(const FindData& entry)
 void CEntryKnowledge::EndListing()
 {
     dealtWith.ForgetAllBut(m_met);
+    for (auto it = m_notShown.begin(); it != m_notShown.end();)
+        it = m_met.count(*it) ? std::next(it) : m_notShown.erase(it);
     for (auto it = m_named.begin(); it != m_named.end();) {
         const Named& named = it->second;
         const bool settled = named.namedIn <= named.dealtIn && named.dealtIn < m_notification;
@@ -160,6 +165,8 @@ bool CEntryKnowledge::IsNamedNew(const FindData& entry, int64_t stamp) const
 
 void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep)
 {
+    if (m_notShown.count(KeyOf(entry)))
+        m_shownAgain.push_back(KeyOf(entry));
     if (!mustKeep && m_decided.size() >= CEntriesDealtWith::kMostRemembered)
         return;
     for (const std::string& key : NameKeysOf(entry))
@@ -168,8 +175,19 @@ void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep
 
 // Every name the pass decided on is kept as decided on, so that a name its own notification
 // gives later for the same entry does not offer it again.
-void CEntryKnowledge::Asked()
+void CEntryKnowledge::NotShown(const FindData& entry)
 {
+    const std::string key = KeyOf(entry);
+    m_notShown.insert(key);
+    m_shownAgain.erase(std::remove(m_shownAgain.begin(), m_shownAgain.end(), key), m_shownAgain.end());
+}
+
+void CEntryKnowledge::Asked(const std::vector<std::string>& notAsked)
+{
+    for (const std::string& key : m_shownAgain)
+        m_notShown.erase(key);
+    m_shownAgain.clear();
+    m_notShown.insert(notAsked.begin(), notAsked.end());
     for (const auto& [key, stamp] : m_decided) {
         Named& named = m_named[key];
         named.dealtIn = m_notification;

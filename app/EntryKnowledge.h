@@ -36,7 +36,27 @@ public:
     // The pass decides on an entry it met: offered, or never to be offered. Its names count as
     // dealt with once the pass has asked; a pass whose prompt could not be shown leaves them.
     void Decide(const FindData& entry, int64_t stamp, bool mustKeep);
-    void Asked();
+    // The pass has asked: what it decided on is dealt with, but for the entries whose own prompt
+    // could not be shown (by KeyOf), and those that could not be opened.
+    void Asked(const std::vector<std::string>& notAsked);
+    void NotShown(const FindData& entry);
+    // Of those new whatever their stamps, the ones the pass's first listing offered: the listing
+    // that opens goes by them.
+    void OfferBeyondStamps(const FindData& entry, int64_t stamp)
+    {
+        m_offeredBeyondStamps[KeyOf(entry)] = stamp;
+    }
+    bool WasOfferedBeyondStamps(const FindData& entry, int64_t stamp) const
+    {
+        const auto found = m_offeredBeyondStamps.find(KeyOf(entry));
+        return found != m_offeredBeyondStamps.end() && found->second == stamp;
+    }
+
+    // Whether the entry is new whatever its stamps: named as come since, or offered and not shown.
+    bool IsNewBeyondStamps(const FindData& entry, int64_t stamp) const
+    {
+        return IsNamedNew(entry, stamp) || m_notShown.count(KeyOf(entry)) != 0;
+    }
 
 private:
     // What the notification said of a name: the notification that named it last, and the one of
@@ -56,7 +76,10 @@ private:
 
     std::set<std::string> m_met; // by KeyOf and NameKey, only those remembered: the bulk costs nothing
     Names m_named;
-    std::map<std::string, int64_t> m_decided; // by NameKey, this pass's, until it has asked
-    std::wstring m_renamedFrom;               // a rename's old name, until its new one comes
+    std::map<std::string, int64_t> m_decided;             // by NameKey, this pass's, until it has asked
+    std::map<std::string, int64_t> m_offeredBeyondStamps; // by KeyOf, this pass's
+    std::set<std::string> m_notShown;                     // by KeyOf
+    std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
+    std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes
     uint32_t m_notification = 0;
 };

@@ -110,7 +110,7 @@ bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                  Listing listing)
 {
-    if (!state.known.IsNamedNew(entry, stamp) &&
+    if (!state.known.IsNewBeyondStamps(entry, stamp) &&
         state.known.dealtWith.Cover(entry, stamp, state.settings.LastTime))
         return EntryKind::DealtWith;
     if (IsLeftToClock(entry, stamp, pass, state, listing))
@@ -174,6 +174,8 @@ void DecideOn(const FindData& entry, const Judged& judged, const PassContext& pa
 {
     if (judged.kind != EntryKind::Offerable && judged.kind != EntryKind::Dangerous)
         return;
+    if (judged.kind == EntryKind::Offerable && state.known.IsNewBeyondStamps(entry, judged.stamp))
+        state.known.OfferBeyondStamps(entry, judged.stamp);
     const bool lately =
         judged.stamp >= pass.now - kWrittenLongAgo || state.known.IsNamedNew(entry, judged.stamp);
     state.known.Decide(entry, judged.stamp, lately);
@@ -270,15 +272,18 @@ Decision AskWhetherToShow(const Findings& found)
 // has just judged), it is looked at again as it is now, and held so until the shell has it: still
 // there, still the same (its kind and time stamps: one written anew is offered anew), neither
 // name nor content a program.
-void OpenIfStillSafe(const CString& dir, const FindData& met)
+// False where it cannot be held: gone for the moment, or held by another process that shares
+// nothing (a virus scanner, a backup).
+bool OpenIfStillSafe(const CString& dir, const FindData& met)
 {
     const CHeldEntry now(dir, met);
     if (!now.IsHeld())
-        return;
+        return false;
     const bool same =
         IsFolder(now.Entry()) == IsFolder(met) && NewestTimeOf(now.Entry()) == NewestTimeOf(met);
     if (same && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
         now.ShellOpen();
+    return true;
 }
 
 // Whether the first listing met an entry that the second one offers: what counts from the
@@ -287,7 +292,8 @@ void OpenIfStillSafe(const CString& dir, const FindData& met)
 bool WasMet(const FindData& entry, const Judged& judged, const PassContext& pass, const Findings& found,
             int64_t lastTimeToBe, const WatchState& state)
 {
-    if (state.known.dealtWith.IsNoted(entry, judged.stamp) || state.known.IsNamedNew(entry, judged.stamp))
+    if (state.known.dealtWith.IsNoted(entry, judged.stamp) ||
+        state.known.WasOfferedBeyondStamps(entry, judged.stamp))
         return true;
     return judged.counts && judged.stamp < std::min(lastTimeToBe, pass.now - kWrittenLongAgo) &&
            judged.stamp <= found.newest;
@@ -311,8 +317,12 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
-            !WasNotAsked(entry, decision))
-            OpenIfStillSafe(state.settings.Dir, entry);
+            !WasNotAsked(entry, decision) && !OpenIfStillSafe(state.settings.Dir, entry))
+            state.known.NotShown(entry);
+        // Held now, by a writer or by a reader that shares nothing (a virus scanner): what the
+        // first listing offered of it is not shown, and LastTime may be about to pass it.
+        if (judged.kind == EntryKind::LeftToWriter && judged.stamp <= lastTimeToBe)
+            state.known.NotShown(entry);
     } while (listing.FindNext(entry));
 }
 
@@ -327,15 +337,24 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
     }
     if (state.newestTime > now)
         state.newestTime = state.settings.LastTime;
+    state.timeInFile = std::min(state.timeInFile, state.settings.LastTime);
 }
 
-void Record(WatchState& state, int64_t time)
+// The settings file never says that the clock's own second is done: a fax may still come stamped
+// in it, and after a restart it must be newer than the record. The file holds at most the second
+// before, and a pass once the clock has left that second writes the rest (the wait for it is
+// short); a stop before then offers that second's entries once more after the restart, a
+// duplicate, never a loss. In memory LastTime takes the whole second, as the entries met in it
+// are remembered.
+void Record(WatchState& state, int64_t time, int64_t now)
 {
-    if (time > state.settings.LastTime || state.mustRecord) {
-        SaveSettings(state.settingsPath, state.settings.Dir, time, state.settings.CheckTime);
-        state.settings.LastTime = time;
+    const int64_t inFile = std::min(time, now - 1);
+    if (inFile > state.timeInFile || state.mustRecord) {
+        SaveSettings(state.settingsPath, state.settings.Dir, inFile, state.settings.CheckTime);
+        state.timeInFile = inFile;
         state.mustRecord = false;
     }
+    state.settings.LastTime = std::max(state.settings.LastTime, time);
     state.known.dealtWith.EndPass(state.settings.LastTime);
 }
 
@@ -367,9 +386,11 @@ void RunWatchPass(WatchState& state)
         const Decision decision = AskWhetherToShow(found);
         if (decision.answer == Show)
             ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
-        if (decision.answer != Undecided || found.offerable == 0)
-            state.known.Asked();
-        Record(state, lastTimeToBe);
+        // A pass whose prompt could not be shown at all records nothing: its entries stay new.
+        if (decision.answer != Undecided || found.offerable == 0) {
+            state.known.Asked(decision.notAsked);
+            Record(state, lastTimeToBe, pass.now);
+        }
     }
     WaitForNextPass(state);
 }

@@ -36,7 +36,8 @@ struct HostStandIns {
     // The entries looked at and held right before each open, found in the listing of their
     // folder's pattern as it is at that moment.
     int heldEntries = 0;
-    std::vector<std::string> beingWritten; // names of files that a writer holds open
+    std::vector<std::string> beingWritten;       // names of files that a writer holds open
+    std::vector<std::string> heldWithoutSharing; // ... that another process holds, sharing nothing
 
     int64_t now = 1700003600;             // the clock, in seconds since 1970
     std::function<int64_t()> clock;       // where set, the clock's time in place of now

@@ -65,9 +65,14 @@ struct CFolderChanges::Watching {
     void TakeRead(std::vector<NotifiedName>& names, BOOL wait)
     {
         DWORD bytes = 0;
-        if (!reading || !GetOverlappedResult(folder.Get(), &overlapped, &bytes, wait))
+        if (!reading)
             return;
-        reading = false;
+        const BOOL read = GetOverlappedResult(folder.Get(), &overlapped, &bytes, wait);
+        if (!read && GetLastError() == ERROR_IO_INCOMPLETE)
+            return;
+        reading = false; // ended, with names or with an error (the folder went away, say)
+        if (!read)
+            return;
         const BYTE* at = reinterpret_cast<const BYTE*>(buffer.get());
         while (bytes >= sizeof(FILE_NOTIFY_INFORMATION)) {
             const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(at);
@@ -119,8 +124,11 @@ CFolderChanges CFolderChanges::Watch(const char* folder)
     return changes;
 }
 
+// 0 where it is not open: nothing to wait on.
 intptr_t CFolderChanges::WaitHandle() const
 {
+    if (!m_watching)
+        return 0;
     const Watching& watching = *m_watching;
     return reinterpret_cast<intptr_t>(watching.bare.IsOpen() ? watching.bare.Get() : watching.event.Get());
 }

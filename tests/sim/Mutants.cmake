@@ -16,8 +16,8 @@ velkaron_mutant(record-past-a-busy-file app/WatchLoop.cpp "lost"
 velkaron_mutant(lasttime-goes-back app/WatchLoop.cpp "LastTime went back"
     [=[    return std::max(time, state.settings.LastTime);]=]
     [=[    return time;]=]
-    [=[    if (time > state.settings.LastTime || state.mustRecord) {]=]
-    [=[    if (time != state.settings.LastTime || state.mustRecord) {]=])
+    [=[    state.settings.LastTime = std::max(state.settings.LastTime, time);]=]
+    [=[    state.settings.LastTime = time;]=])
 
 # The second listing notes the new entries it meets, met by the first listing or not (item 4 of
 # the time-stamp issue), whatever the answer. What came while the prompt waited is then taken for

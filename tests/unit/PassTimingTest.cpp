@@ -136,7 +136,8 @@ TEST_P(FreshFile, IsOfferedWithTheOthersAfterItsSecondLook)
     PassUnsettled();
     EXPECT_EQ(Prompts(), 1);
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\frisch.tif" }));
-    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - GetParam().freshAge, 30));
+    // The clock's own second is not written as done.
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", std::min(now - GetParam().freshAge, now - 1), 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FreshFile, testing::ValuesIn(kSecondLooks),
