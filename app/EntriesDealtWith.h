@@ -28,11 +28,10 @@ public:
     int64_t ForgetNotesBelow(int64_t stamp, int64_t lastTime);
     void ForgetNotes() { m_noted.clear(); }
 
-    // Whether there is room for one more entry stamped ahead of the clock: files stamped ahead
-    // cost nothing to make, and the memory must not grow with whatever lands in the folder. About
-    // 300 bytes each with their names: 10,000 of them are a few megabytes at most.
-    static const size_t kMostRemembered = 10000;
-    bool HasRoomAhead() const;
+    // How many entries it remembers, and forgetting up to count of those stamped furthest ahead
+    // of LastTime, furthest first; gives how many it forgot.
+    size_t Size() const { return m_known.size() + m_noted.size(); }
+    size_t ForgetFurthestAhead(int64_t lastTime, size_t count);
 
     // Ends the pass at the LastTime it recorded: this pass's notes join the rest, and what
     // LastTime now passes is forgotten.

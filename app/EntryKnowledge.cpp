@@ -88,8 +88,17 @@ void CEntryKnowledge::EndListing()
     }
 }
 
-void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names)
+void CEntryKnowledge::EndPass(int64_t lastTime)
 {
+    dealtWith.EndPass(lastTime);
+    if (Size() > kMostRemembered)
+        dealtWith.ForgetFurthestAhead(lastTime, Size() - kMostRemembered);
+}
+
+void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime)
+{
+    if (Size() + names.size() > kMostRemembered)
+        dealtWith.ForgetFurthestAhead(lastTime, Size() + names.size() - kMostRemembered);
     for (const NotifiedName& notified : names) {
         switch (notified.action) {
         case NotifiedName::Added:
@@ -109,7 +118,12 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names)
     }
 }
 
-void CEntryKnowledge::Name(const std::wstring& name) { m_named[NameKey(name)].namedIn = m_notification; }
+void CEntryKnowledge::Name(const std::wstring& name)
+{
+    const std::string key = NameKey(name);
+    if (HasRoom() || m_named.count(key))
+        m_named[key].namedIn = m_notification;
+}
 
 // A rename from a name dealt with is that entry still, and not offered again; one from a name
 // not yet offered (or lost with an overflow) is offered.
@@ -163,11 +177,11 @@ bool CEntryKnowledge::IsNamedNew(const FindData& entry, int64_t stamp) const
     return named && named->namedIn > 0 && !(named->dealtIn >= named->namedIn && named->dealtStamp == stamp);
 }
 
-void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep)
+void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep, bool namesMayCome)
 {
     if (m_notShown.count(KeyOf(entry)))
         m_shownAgain.push_back(KeyOf(entry));
-    if (!mustKeep && m_decided.size() >= CEntriesDealtWith::kMostRemembered)
+    if (!namesMayCome || (!mustKeep && m_decided.size() >= kMostRemembered))
         return;
     for (const std::string& key : NameKeysOf(entry))
         m_decided[key] = stamp;
@@ -178,7 +192,8 @@ void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep
 void CEntryKnowledge::NotShown(const FindData& entry)
 {
     const std::string key = KeyOf(entry);
-    m_notShown.insert(key);
+    if (HasRoom())
+        m_notShown.insert(key);
     m_shownAgain.erase(std::remove(m_shownAgain.begin(), m_shownAgain.end(), key), m_shownAgain.end());
 }
 
@@ -189,6 +204,8 @@ void CEntryKnowledge::Asked(const std::vector<std::string>& notAsked)
     m_shownAgain.clear();
     m_notShown.insert(notAsked.begin(), notAsked.end());
     for (const auto& [key, stamp] : m_decided) {
+        if (!HasRoom() && !m_named.count(key))
+            break;
         Named& named = m_named[key];
         named.dealtIn = m_notification;
         named.dealtStamp = stamp;

@@ -19,6 +19,19 @@ public:
     CEntriesDealtWith dealtWith;
     CEntriesBeingWritten beingWritten;
 
+    // One bound for all it remembers but the files being written (which only this pass's listing
+    // holds): files cost nothing to make, move in or stamp ahead, and the memory must not grow with
+    // whatever lands in the folder. About 300 bytes each with their names: 10,000 of them are a
+    // few megabytes at most. When it is full, the entries stamped furthest ahead go first; beyond
+    // that, what is named goes by its stamps alone, and a further entry ahead waits for the clock.
+    // The entries of LastTime's own second are all kept: they are in the folder, and forgotten
+    // with it.
+    static constexpr size_t kMostRemembered = 10000;
+    bool HasRoom() const { return Size() < kMostRemembered; }
+    size_t Size() const { return dealtWith.Size() + m_named.size() + m_notShown.size(); }
+    // Ends the pass at the LastTime it recorded, within the bound.
+    void EndPass(int64_t lastTime);
+
     // A listing of the whole folder begins; each entry it holds is met, and once it has ended,
     // what it did not meet is forgotten.
     void BeginListing();
@@ -28,14 +41,14 @@ public:
     // A notification for the pass about to list: the names taken from here on came after the
     // listings of the passes before. What a notification gave is taken before it is replaced.
     void BeginNotification() { ++m_notification; }
-    void TakeNames(const std::vector<NotifiedName>& names);
+    void TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime);
 
     // Whether the notification named the entry as moved in, made or renamed to since it was last
     // dealt with: new whatever its stamps.
     bool IsNamedNew(const FindData& entry, int64_t stamp) const;
     // The pass decides on an entry it met: offered, or never to be offered. Its names count as
     // dealt with once the pass has asked; a pass whose prompt could not be shown leaves them.
-    void Decide(const FindData& entry, int64_t stamp, bool mustKeep);
+    void Decide(const FindData& entry, int64_t stamp, bool mustKeep, bool namesMayCome);
     // The pass has asked: what it decided on is dealt with, but for the entries whose own prompt
     // could not be shown (by KeyOf), and those that could not be opened.
     void Asked(const std::vector<std::string>& notAsked);

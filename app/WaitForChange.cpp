@@ -74,7 +74,7 @@ void SleepInstead(WatchState& state, DWORD interval)
 void WatchFolderForChanges(WatchState& state)
 {
     state.folderChanges.Close();
-    state.known.TakeNames(state.folderChanges.TakeNames());
+    state.known.TakeNames(state.folderChanges.TakeNames(), state.settings.LastTime);
     state.known.BeginNotification();
     state.folderChanges = state.settings.CheckTime == 0
                               ? CFolderChanges()

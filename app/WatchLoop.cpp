@@ -104,7 +104,7 @@ bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass
 {
     if (stamp <= pass.now || state.known.dealtWith.IsNoted(entry, stamp))
         return false;
-    return listing == Listing::Again || !state.known.dealtWith.HasRoomAhead();
+    return listing == Listing::Again || !state.known.HasRoom();
 }
 
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
@@ -178,7 +178,7 @@ void DecideOn(const FindData& entry, const Judged& judged, const PassContext& pa
         state.known.OfferBeyondStamps(entry, judged.stamp);
     const bool lately =
         judged.stamp >= pass.now - kWrittenLongAgo || state.known.IsNamedNew(entry, judged.stamp);
-    state.known.Decide(entry, judged.stamp, lately);
+    state.known.Decide(entry, judged.stamp, lately, state.folderChanges.IsOpen());
 }
 
 // The whole listing, closed before anybody is asked: nothing that arrives while the prompt waits
@@ -355,7 +355,7 @@ void Record(WatchState& state, int64_t time, int64_t now)
         state.mustRecord = false;
     }
     state.settings.LastTime = std::max(state.settings.LastTime, time);
-    state.known.dealtWith.EndPass(state.settings.LastTime);
+    state.known.EndPass(state.settings.LastTime);
 }
 
 // Files met for the first time that are not yet known to be at rest (at start, or after a wait
