@@ -64,6 +64,8 @@ void CEntryKnowledge::BeginListing()
 
 void CEntryKnowledge::Meet(const FindData& entry)
 {
+    if (Size() == 0)
+        return;
     std::string key = KeyOf(entry);
     if (dealtWith.Remembers(key) || m_notShown.count(key))
         m_met.insert(std::move(key));

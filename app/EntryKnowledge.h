@@ -12,8 +12,9 @@
 
 // What the program knows of the entries of the folder beyond their time stamps, in one place:
 // which were dealt with at which stamps, which a writer is still at work on, which the folder's
-// notification named as come since. Whatever it remembers of an entry it forgets once a whole
-// listing no longer holds the entry, so that names that come and go cost nothing for long.
+// notification named as come since, which were offered but not shown. Whatever it remembers of an entry it
+// forgets once a whole listing no longer holds the entry, so that names that come and go cost nothing for
+// long.
 class CEntryKnowledge {
 public:
     CEntriesDealtWith dealtWith;
@@ -68,7 +69,7 @@ public:
     // Whether the entry is new whatever its stamps: named as come since, or offered and not shown.
     bool IsNewBeyondStamps(const FindData& entry, int64_t stamp) const
     {
-        return IsNamedNew(entry, stamp) || m_notShown.count(KeyOf(entry)) != 0;
+        return IsNamedNew(entry, stamp) || (!m_notShown.empty() && m_notShown.count(KeyOf(entry)) != 0);
     }
 
 private:
