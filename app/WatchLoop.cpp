@@ -84,7 +84,7 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 // of it is what the second listing goes by. One that the first listing had no word on, as it is
 // now, came or was written anew while the prompt waited, and is looked at for a writer that holds it.
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
-                    Listing listing)
+                    Listing listing, bool offerable)
 {
     if (IsFolder(entry))
         return false;
@@ -93,7 +93,7 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
                                                      : IsBeingWritten(state.settings.Dir, entry);
     const bool held = IsBeingWritten(state.settings.Dir, entry);
     return (held || !IsAtRest(entry, pass, state)) &&
-           state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
+           state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held, offerable);
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
@@ -117,9 +117,10 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
         return EntryKind::LeftToClock;
     // Before the type's verdict: a writer's temporary file, never opened, may be renamed to a fax
     // once it is written, and LastTime must not have passed it by then.
-    if (IsLeftToWriter(entry, stamp, pass, state, listing))
+    const bool dangerous = IsDangerousToOpen(entry);
+    if (IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))
         return EntryKind::LeftToWriter;
-    if (IsDangerousToOpen(entry))
+    if (dangerous)
         return EntryKind::Dangerous;
     if (stamp > pass.now && listing == Listing::First)
         state.known.dealtWith.Note(entry, stamp);
@@ -196,7 +197,7 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
     state.known.BeginListing();
     do {
         if (!IsPassedOver(entry, pass))
-            state.known.Meet(entry);
+            state.known.Meet(entry, NewestTimeOf(entry), state.settings.LastTime);
         const Judged judged = Judge(entry, pass, state, Listing::First);
         if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
             found.firstOfferable.push_back(KeyOf(entry));
