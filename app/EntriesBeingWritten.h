@@ -24,12 +24,15 @@ public:
 
     // Takes note that a writer is at work on the file; true while the pass is to wait for it,
     // false once it has been so for longer than any fax takes, so that a writer that never lets
-    // go, or a file that never comes to rest, cannot hold LastTime back for ever.
-    bool WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held);
+    // go, or a file that never comes to rest, cannot hold LastTime back for ever. One of a type
+    // never offered is not looked at again soon: nothing waits for it to be shown.
+    bool WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held, bool offerable);
     bool WaitsFor(const FindData& entry) const;
     // Whether this pass took note of the file as it is now, waiting for it or not: one written anew
     // since under its name is not the file it took note of.
     bool Knows(const FindData& entry) const;
+    // Whether the file of that key was found at work, at this pass or the one before.
+    bool Holds(const std::string& key) const { return m_current.count(key) || m_previous.count(key); }
 
     // Whether this pass waits for any, and the oldest time stamp among those: LastTime stays below.
     bool Any() const { return m_bAny; }

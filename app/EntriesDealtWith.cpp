@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -48,7 +49,19 @@ int64_t CEntriesDealtWith::ForgetNotesBelow(int64_t stamp, int64_t lastTime)
     return EraseBelow(m_noted, stamp, lastTime);
 }
 
-bool CEntriesDealtWith::HasRoomAhead() const { return m_known.size() + m_noted.size() < kMostRemembered; }
+size_t CEntriesDealtWith::ForgetFurthestAhead(int64_t lastTime, size_t count)
+{
+    std::vector<Stamps::iterator> ahead;
+    for (auto it = m_known.begin(); it != m_known.end(); ++it)
+        if (it->second > lastTime)
+            ahead.push_back(it);
+    count = std::min(count, ahead.size());
+    std::partial_sort(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(count), ahead.end(),
+                      [](Stamps::iterator a, Stamps::iterator b) { return a->second > b->second; });
+    for (size_t i = 0; i < count; ++i)
+        m_known.erase(ahead[i]);
+    return count;
+}
 
 void CEntriesDealtWith::PutOffPass(int64_t lastTime)
 {
@@ -68,4 +81,20 @@ void CEntriesDealtWith::EndPass(int64_t lastTime)
     m_noted.clear();
     EraseBelow(m_known, lastTime);
     m_bLastSecondKnown = true;
+}
+
+void CEntriesDealtWith::ForgetAllBut(const std::set<std::string>& met)
+{
+    for (auto it = m_known.begin(); it != m_known.end();)
+        it = met.count(it->first) ? std::next(it) : m_known.erase(it);
+}
+
+void CEntriesDealtWith::Carry(const std::string& from, const std::string& to)
+{
+    const auto found = m_known.find(from);
+    if (found == m_known.end())
+        return;
+    const int64_t stamp = found->second;
+    m_known.erase(found);
+    m_known[to] = stamp;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 // The entries already dealt with (offered, passed over or just met) that LastTime alone cannot
@@ -27,11 +28,10 @@ public:
     int64_t ForgetNotesBelow(int64_t stamp, int64_t lastTime);
     void ForgetNotes() { m_noted.clear(); }
 
-    // Whether there is room for one more entry stamped ahead of the clock: files stamped ahead
-    // cost nothing to make, and the memory must not grow with whatever lands in the folder. About
-    // 300 bytes each with their names: 10,000 of them are a few megabytes at most.
-    static const size_t kMostRemembered = 10000;
-    bool HasRoomAhead() const;
+    // How many entries it remembers, and forgetting up to count of those stamped furthest ahead
+    // of LastTime, furthest first; gives how many it forgot.
+    size_t Size() const { return m_known.size() + m_noted.size(); }
+    size_t ForgetFurthestAhead(int64_t lastTime, size_t count);
 
     // Ends the pass at the LastTime it recorded: this pass's notes join the rest, and what
     // LastTime now passes is forgotten.
@@ -40,6 +40,13 @@ public:
     // be known now, and only where no earlier pass knew that second, when all of them are dealt
     // with.
     void PutOffPass(int64_t lastTime);
+    // Whether anything is remembered of the entry of that key, and forgetting all but those
+    // whose keys a listing met.
+    bool Remembers(const std::string& key) const { return m_known.count(key) != 0; }
+    void ForgetAllBut(const std::set<std::string>& met);
+    // An entry renamed: what is remembered of it goes with it to its new name.
+    void Carry(const std::string& from, const std::string& to);
+
     // LastTime was taken back to the clock: which of the entries of its new second were dealt
     // with is not known, so, as at the start, none of them is new.
     void ForgetLastSecond() { m_bLastSecondKnown = false; }

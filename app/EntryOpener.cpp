@@ -55,21 +55,23 @@ CEntryOpener::CEntryOpener(const CString& dir, const CString& searchPattern)
 
 // The entry is held from its look to its hand-over, so that nobody on this machine can change it
 // in between; what is held is compared with what the name leads to last, for those elsewhere.
-void CEntryOpener::OpenIfStillSafe(const FindData& met)
+bool CEntryOpener::OpenIfStillSafe(const FindData& met)
 {
     if (m_folderOpened)
-        return;
+        return true;
     const CHeldEntry now(m_dir, met);
+    if (!now.IsHeld())
+        return false;
     CString shellClass;
-    if (!now.IsHeld() || !IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) ||
-        StartsAsProgram(now) || IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) ||
-        !now.IsStillAtItsPath())
-        return;
+    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) || StartsAsProgram(now) ||
+        IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) || !now.IsStillAtItsPath())
+        return true;
     if (m_opened == kMostOpensPerAnswer) {
         ShellOpenFolder(m_folder, HasOpen(kFolderClass) ? kFolderClass : "");
         m_folderOpened = true;
-        return;
+        return true;
     }
     ++m_opened;
     now.ShellOpen(shellClass);
+    return true;
 }

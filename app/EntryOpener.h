@@ -10,7 +10,9 @@ public:
     CEntryOpener(const CString& dir, const CString& searchPattern);
 
     // Opens an entry by the name it was met by, if it is still what was met and is safe to open.
-    void OpenIfStillSafe(const FindData& met);
+    // False where it cannot be held: gone for the moment, or held by another process that shares
+    // nothing (a virus scanner, a backup), so that it was not shown.
+    bool OpenIfStillSafe(const FindData& met);
 
 private:
     CString m_dir;

@@ -21,7 +21,7 @@ const DWORD kLongestSettleMs = 4000;
 const DWORD kBetweenLooksMs = 250;
 // A file not yet seen at rest is looked at again a second on, also while the folder keeps
 // changing: unchanged by then, it is at rest, and the complete faxes beside a writer at work are
-// offered within a second or two.
+// offered within a second or two. So is a folder whose record still lacks the clock's second.
 const DWORD kLookAgainMs = 1000;
 // Three settles in a row without a quiet second: something rewrites a file all the time. The
 // folder is then polled as a share without notifications is, for one interval.
@@ -74,6 +74,8 @@ void SleepInstead(WatchState& state, DWORD interval)
 void WatchFolderForChanges(WatchState& state)
 {
     state.folderChanges.Close();
+    state.known.TakeNames(state.folderChanges.TakeNames(), state.settings.LastTime);
+    state.known.BeginNotification();
     state.folderChanges = state.settings.CheckTime == 0
                               ? CFolderChanges()
                               : CFolderChanges::Watch(FolderOfArgument(state.searchPattern));
@@ -85,8 +87,9 @@ void WatchFolderForChanges(WatchState& state)
 void WaitForNextPass(WatchState& state)
 {
     const DWORD checkInterval = IntervalInMilliseconds(state.settings.CheckTime);
-    const DWORD interval =
-        state.beingWritten.AnyToLookAtAgain() ? std::min(checkInterval, kLookAgainMs) : checkInterval;
+    const bool lookAgain =
+        state.known.beingWritten.AnyToLookAtAgain() || state.timeInFile < state.settings.LastTime;
+    const DWORD interval = lookAgain ? std::min(checkInterval, kLookAgainMs) : checkInterval;
     CFolderChanges& changes = state.folderChanges;
     state.quietBeforePass = false;
     if (!changes.IsOpen() || state.unsettledWaits >= kUnsettledLimit) {

@@ -74,11 +74,11 @@ bool IsPassedOver(const FindData& entry, const PassContext& pass)
 bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 {
     const int64_t stamp = NewestTimeOf(entry);
-    if (stamp < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))
+    if (stamp < pass.now - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))
         return true;
     if (!pass.afterQuietSecond || stamp >= pass.now)
         return false;
-    state.beingWritten.SeenAtRest(entry, pass.now, pass.tick);
+    state.known.beingWritten.SeenAtRest(entry, pass.now, pass.tick);
     return true;
 }
 
@@ -86,16 +86,16 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 // of it is what the second listing goes by. One that the first listing had no word on, as it is
 // now, came or was written anew while the prompt waited, and is looked at for a writer that holds it.
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
-                    Listing listing)
+                    Listing listing, bool offerable)
 {
     if (IsFolder(entry))
         return false;
     if (listing == Listing::Again)
-        return state.beingWritten.Knows(entry) ? state.beingWritten.WaitsFor(entry)
-                                               : IsBeingWritten(WatchedDir(state), entry);
+        return state.known.beingWritten.Knows(entry) ? state.known.beingWritten.WaitsFor(entry)
+                                                     : IsBeingWritten(WatchedDir(state), entry);
     const bool held = IsBeingWritten(WatchedDir(state), entry);
     return (held || !IsAtRest(entry, pass, state)) &&
-           state.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
+           state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held, offerable);
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
@@ -104,24 +104,28 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
 bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass, const WatchState& state,
                    Listing listing)
 {
-    if (stamp <= pass.now || state.dealtWith.IsNoted(entry, stamp))
+    if (stamp <= pass.now || state.known.dealtWith.IsNoted(entry, stamp))
         return false;
-    return listing == Listing::Again || !state.dealtWith.HasRoomAhead();
+    return listing == Listing::Again || !state.known.HasRoom();
 }
 
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                  Listing listing)
 {
-    if (state.dealtWith.Cover(entry, stamp, state.settings.LastTime))
+    if (!state.known.IsNewBeyondStamps(entry, stamp) &&
+        state.known.dealtWith.Cover(entry, stamp, state.settings.LastTime))
         return EntryKind::DealtWith;
-    if (IsDangerousToOpen(entry))
-        return EntryKind::Dangerous;
     if (IsLeftToClock(entry, stamp, pass, state, listing))
         return EntryKind::LeftToClock;
-    if (IsLeftToWriter(entry, stamp, pass, state, listing))
+    // Before the type's verdict: a writer's temporary file, never opened, may be renamed to a fax
+    // once it is written, and LastTime must not have passed it by then.
+    const bool dangerous = IsDangerousToOpen(entry);
+    if (IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))
         return EntryKind::LeftToWriter;
+    if (dangerous)
+        return EntryKind::Dangerous;
     if (stamp > pass.now && listing == Listing::First)
-        state.dealtWith.Note(entry, stamp);
+        state.known.dealtWith.Note(entry, stamp);
     return EntryKind::Offerable;
 }
 
@@ -155,13 +159,29 @@ void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, const 
     const auto noteFloor = [&] { return std::min({ found.newest, noteFrom, pass.now - kWrittenLongAgo }); };
     if (stamp > found.newest) {
         found.newest = stamp;
-        const int64_t forgotten = state.dealtWith.ForgetNotesBelow(noteFloor(), state.settings.LastTime);
+        const int64_t forgotten =
+            state.known.dealtWith.ForgetNotesBelow(noteFloor(), state.settings.LastTime);
         found.newestUnnoted = std::max(found.newestUnnoted, forgotten);
     }
     if ((stamp >= noteFloor() || stamp == state.settings.LastTime) && stamp >= state.settings.LastTime)
-        state.dealtWith.Note(entry, stamp);
+        state.known.dealtWith.Note(entry, stamp);
     else
         found.newestUnnoted = std::max(found.newestUnnoted, stamp);
+}
+
+// What the pass decides on by name, so that a name that its notification gives later for an
+// entry the listing met already offers nothing: those offered or never to be. Only those that
+// came so lately, or that the notification named, must be kept for certain; the rest as room
+// allows (one that was moved in while the listing met it may be offered twice).
+void DecideOn(const FindData& entry, const Judged& judged, const PassContext& pass, WatchState& state)
+{
+    if (judged.kind != EntryKind::Offerable && judged.kind != EntryKind::Dangerous)
+        return;
+    if (judged.kind == EntryKind::Offerable && state.known.IsNewBeyondStamps(entry, judged.stamp))
+        state.known.OfferBeyondStamps(entry, judged.stamp);
+    const bool lately =
+        judged.stamp >= pass.now - kWrittenLongAgo || state.known.IsNamedNew(entry, judged.stamp);
+    state.known.Decide(entry, judged.stamp, lately, state.folderChanges.IsOpen());
 }
 
 // The whole listing, closed before anybody is asked: nothing that arrives while the prompt waits
@@ -174,15 +194,20 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
     if (!listing.IsOpen())
         return found;
     found.listed = true;
-    state.beingWritten.ForgetThisPass();
-    state.dealtWith.ForgetNotes();
+    state.known.beingWritten.ForgetThisPass();
+    state.known.dealtWith.ForgetNotes();
+    state.known.BeginListing();
     do {
+        if (!IsPassedOver(entry, pass))
+            state.known.Meet(entry, NewestTimeOf(entry), state.settings.LastTime);
         const Judged judged = Judge(entry, pass, state, Listing::First);
         if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
             found.firstOfferable.push_back(KeyOf(entry));
+        DecideOn(entry, judged, pass, state);
         if (judged.counts)
             CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
     } while (listing.FindNext(entry));
+    state.known.EndListing();
     return found;
 }
 
@@ -191,8 +216,8 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
 int64_t TimeToRecord(const WatchState& state, const PassContext& pass, const Findings& found)
 {
     int64_t time = std::min(std::max(state.newestTime, found.newest), pass.now);
-    if (state.beingWritten.Any())
-        time = std::min(time, state.beingWritten.OldestStamp() - 1);
+    if (state.known.beingWritten.Any())
+        time = std::min(time, state.known.beingWritten.OldestStamp() - 1);
     return std::max(time, state.settings.LastTime);
 }
 
@@ -202,7 +227,7 @@ int64_t TimeToRecord(const WatchState& state, const PassContext& pass, const Fin
 // listing of its own is enough in all but a race with a second writer.
 Findings ListAndCount(WatchState& state, const PassContext& pass)
 {
-    state.beingWritten.BeginPass();
+    state.known.beingWritten.BeginPass();
     Findings found = ListAndCountOnce(state, pass, INT64_MAX);
     for (int again = 0; again < 2 && found.listed && found.newestUnnoted >= TimeToRecord(state, pass, found);
          ++again)
@@ -252,7 +277,8 @@ Decision AskWhetherToShow(const Findings& found)
 bool WasMet(const FindData& entry, const Judged& judged, const PassContext& pass, const Findings& found,
             int64_t lastTimeToBe, const WatchState& state)
 {
-    if (state.dealtWith.IsNoted(entry, judged.stamp))
+    if (state.known.dealtWith.IsNoted(entry, judged.stamp) ||
+        state.known.WasOfferedBeyondStamps(entry, judged.stamp))
         return true;
     return judged.counts && judged.stamp < std::min(lastTimeToBe, pass.now - kWrittenLongAgo) &&
            judged.stamp <= found.newest;
@@ -277,8 +303,12 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
-            !WasNotAsked(entry, decision))
-            opener.OpenIfStillSafe(entry);
+            !WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
+            state.known.NotShown(entry);
+        // Held now, by a writer or by a reader that shares nothing (a virus scanner): what the
+        // first listing offered of it is not shown, and LastTime may be about to pass it.
+        if (judged.kind == EntryKind::LeftToWriter && judged.stamp <= lastTimeToBe)
+            state.known.NotShown(entry);
     } while (listing.FindNext(entry));
 }
 
@@ -289,23 +319,34 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 {
     if (state.settings.LastTime > now) {
         state.settings.LastTime = now;
-        state.dealtWith.ForgetLastSecond();
+        state.known.dealtWith.ForgetLastSecond();
         // Recorded at once: a restart before the next record would take the file's LastTime back
-        // to its own, later clock, and pass over what came in between.
-        SaveSettings(state.settingsPath, state.settings.Dir, now, state.settings.CheckTime);
+        // to its own, later clock, and pass over what came in between. As every record, it leaves
+        // the clock's own second open.
+        state.timeInFile = now - 1;
+        SaveSettings(state.settingsPath, state.settings.Dir, state.timeInFile, state.settings.CheckTime);
     }
     if (state.newestTime > now)
         state.newestTime = state.settings.LastTime;
+    state.timeInFile = std::min(state.timeInFile, state.settings.LastTime);
 }
 
-void Record(WatchState& state, int64_t time)
+// The settings file never says that the clock's own second is done: a fax may still come stamped
+// in it, and after a restart it must be newer than the record. The file holds at most the second
+// before, and a pass once the clock has left that second writes the rest (the wait for it is
+// short); a stop before then offers that second's entries once more after the restart, a
+// duplicate, never a loss. In memory LastTime takes the whole second, as the entries met in it
+// are remembered.
+void Record(WatchState& state, int64_t time, int64_t now)
 {
-    if (time > state.settings.LastTime || state.mustRecord) {
-        SaveSettings(state.settingsPath, state.settings.Dir, time, state.settings.CheckTime);
-        state.settings.LastTime = time;
+    const int64_t inFile = std::min(time, now - 1);
+    if (inFile > state.timeInFile || state.mustRecord) {
+        SaveSettings(state.settingsPath, state.settings.Dir, inFile, state.settings.CheckTime);
+        state.timeInFile = inFile;
         state.mustRecord = false;
     }
-    state.dealtWith.EndPass(state.settings.LastTime);
+    state.settings.LastTime = std::max(state.settings.LastTime, time);
+    state.known.EndPass(state.settings.LastTime);
 }
 
 // Files met for the first time that are not yet known to be at rest (at start, or after a wait
@@ -314,10 +355,10 @@ void Record(WatchState& state, int64_t time)
 // in a row, so that a stream of new files cannot keep the others waiting.
 bool AsksAfterTheNextLook(WatchState& state, const Findings& found)
 {
-    const bool wait = found.offerable > 0 && state.beingWritten.AnyFirstMet() && !state.askingPutOff;
+    const bool wait = found.offerable > 0 && state.known.beingWritten.AnyFirstMet() && !state.askingPutOff;
     state.askingPutOff = wait;
     if (wait)
-        state.dealtWith.PutOffPass(state.settings.LastTime);
+        state.known.dealtWith.PutOffPass(state.settings.LastTime);
     return wait;
 }
 
@@ -337,7 +378,11 @@ void RunWatchPass(WatchState& state)
         const Decision decision = AskWhetherToShow(found);
         if (decision.answer == Show)
             ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
-        Record(state, lastTimeToBe);
+        // A pass whose prompt could not be shown at all records nothing: its entries stay new.
+        if (decision.answer != Undecided || found.offerable == 0) {
+            state.known.Asked(decision.notAsked);
+            Record(state, lastTimeToBe, pass.now);
+        }
     }
     WaitForNextPass(state);
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include "app/EntriesDealtWith.h"
-#include "app/EntriesBeingWritten.h"
+#include "app/EntryKnowledge.h"
 #include "platform/afx/CString.h"
 #include "platform/FolderChanges.h"
 #include "platform/SettingsClaim.h"
 #include "settings/WatchSettings.h"
 
+#include <climits>
 #include <cstdint>
 
 // Everything the watch loop works on; set up once at start-up and kept for the process's life.
@@ -21,9 +21,11 @@ struct WatchState {
     // Folder mode: the first pass that lists the folder writes the settings file, also where it
     // finds nothing new, so that a start without argument finds the folder.
     bool mustRecord = false;
+    // What the settings file says LastTime is, never above LastTime: it lags LastTime in the
+    // clock's own second.
+    int64_t timeInFile = INT64_MAX;
 
-    CEntriesDealtWith dealtWith;
-    CEntriesBeingWritten beingWritten;
+    CEntryKnowledge known;        // what the pass knows of entries beyond their time stamps
     CFolderChanges folderChanges; // brings the next pass forward when the folder changes
     int unsettledWaits = 0;       // waits in a row whose changes never paused
     bool quietBeforePass = false; // the last wait ended with a quiet second after a change

@@ -1,7 +1,8 @@
 // Measures a watch pass that finds nothing new against the bare listing it is built on, at three
 // folder sizes and in the state the program is in between faxes; the memory of a first start's
 // pass over new entries, with the prompt answered; memory and handles over a long run of passes;
-// how many passes a burst of files causes; and what files stamped ahead of the clock hold.
+// how many passes a burst of files causes; what names from the folder's notification hold at the
+// bound; and what files stamped ahead of the clock hold.
 #include <windows.h>
 
 #include "bench/BenchFolder.h"
@@ -10,6 +11,7 @@
 #include "bench/LongRun.h"
 #include "bench/QuietPassMemory.h"
 #include "bench/QuietPassTimes.h"
+#include "bench/NamesAtTheBound.h"
 #include "bench/StampedAhead.h"
 #include "bench/WatchSetup.h"
 #include "platform/afx/CWinApp.h"
@@ -91,6 +93,7 @@ public:
         if (!MeasureLongRun(scratch.Path(), settingsPath))
             return FALSE;
         MeasureBurst(scratch.Path(), settingsPath);
+        MeasureNamesAtTheBound();
         return MeasureStampedAhead(scratch.Path(), settingsPath);
     }
 };

@@ -40,8 +40,8 @@ bool MeasureStampedAhead(const std::string& root, const CString& settingsPath)
     std::printf("  the pass that sees them at rest: %s; then held %lu B of heap "
                 "(%lu B for each of the %d it can\n",
                 offered ? "one prompt" : "NO prompt", static_cast<unsigned long>(held),
-                static_cast<unsigned long>(held / CEntriesDealtWith::kMostRemembered),
-                static_cast<int>(CEntriesDealtWith::kMostRemembered));
+                static_cast<unsigned long>(held / CEntryKnowledge::kMostRemembered),
+                static_cast<int>(CEntryKnowledge::kMostRemembered));
     std::printf("  remember; the rest wait until the clock reaches them)\n");
     std::printf("  the next pass: %s, %lu B held\n", offeredAgain ? "a prompt (offered AGAIN!)" : "no prompt",
                 static_cast<unsigned long>(heldAfterSecond));

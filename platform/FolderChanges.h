@@ -1,8 +1,18 @@
 #pragma once
-#include "HandleOwner.h"
 #include "WinTypes.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A name that the folder's notification gave, as it gave it: the entry's own name, or at times
+// its short name. A rename comes as its old name, then its new one.
+struct NotifiedName {
+    enum Action { Added, Removed, RenamedFrom, RenamedTo };
+    Action action;
+    std::wstring name;
+};
 
 // Owns a change notification on one folder and ends it on destruction; move-only, so it is
 // ended exactly once.
@@ -10,23 +20,33 @@ class CFolderChanges {
 public:
     enum WaitResult { Changed, TimedOut, Failed };
 
-    CFolderChanges() = default;
+    CFolderChanges();
+    CFolderChanges(CFolderChanges&& other) noexcept;
+    CFolderChanges& operator=(CFolderChanges&& other) noexcept;
+    ~CFolderChanges();
 
     // Watches a folder ("" is the working folder) for names of files and folders that come, go
-    // or change, and for sizes and write times. Not open where that cannot be set up.
+    // or change, and for sizes and write times, and keeps the names of what came and went where
+    // the folder gives them. Not open where that cannot be set up.
     static CFolderChanges Watch(const char* folder);
 
-    bool IsOpen() const { return m_handle.IsOpen(); }
+    bool IsOpen() const { return m_watching != nullptr; }
     // Waits for a change, at most that long.
     WaitResult WaitForChange(DWORD milliseconds);
     // Arms the notification for the next change, once a wait has seen one.
     bool Rearm();
-    void Close() { m_handle.Close(); }
+    // Ends the notification; the names it gave up to now are kept.
+    void Close();
+
+    // The names given since they were last taken, in the order of their changes. Where the
+    // notification overflowed, or gives no names (some shares), some or all are missing.
+    std::vector<NotifiedName> TakeNames() { return std::move(m_names); }
 
 private:
     friend class CSettingsClaim; // waits on the notification and a newer start at once
-    explicit CFolderChanges(intptr_t handle) : m_handle(handle) {}
-    static void End(intptr_t handle);
+    struct Watching;             // what each platform keeps of a notification
+    intptr_t WaitHandle() const;
 
-    CHandleOwner<intptr_t, End> m_handle;
+    std::unique_ptr<Watching> m_watching;
+    std::vector<NotifiedName> m_names;
 };

@@ -20,6 +20,9 @@ struct FindData {
     // The entry's own name where `name` is not it, else empty. Only platform/ reads it: the entry
     // is judged by it, and opened by it where `name` holds a '?'.
     wchar_t ownName[260];
+    // The entry's 8.3 short name where it has one the code page holds, else empty: the folder's
+    // notification may name the entry by it.
+    char shortName[14];
 };
 
 inline bool IsFolder(const FindData& entry) { return (entry.attrib & 0x10) != 0; }

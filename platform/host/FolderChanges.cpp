@@ -4,12 +4,33 @@
 
 #include <string>
 
-// One notification at a time is all the program keeps, so the stand-in's handle is a count.
 namespace {
-intptr_t s_nextHandle = 1;
-
 void Log(const std::string& line) { StandIns().changeLog.push_back(line); }
+
+bool HasCome(const HostStandIns::Change& change)
+{
+    return static_cast<int32_t>(change.atTick - StandIns().ticks) <= 0;
 }
+
+void Keep(const HostStandIns::Change& change, std::vector<NotifiedName>& names)
+{
+    names.insert(names.end(), change.names.begin(), change.names.end());
+}
+}
+
+// One notification at a time is all the program keeps; it is counted, and logs its end.
+struct CFolderChanges::Watching {
+    ~Watching()
+    {
+        --StandIns().openWatches;
+        Log("close");
+    }
+};
+
+CFolderChanges::CFolderChanges() = default;
+CFolderChanges::CFolderChanges(CFolderChanges&& other) noexcept = default;
+CFolderChanges& CFolderChanges::operator=(CFolderChanges&& other) noexcept = default;
+CFolderChanges::~CFolderChanges() = default;
 
 CFolderChanges CFolderChanges::Watch(const char* folder)
 {
@@ -18,15 +39,18 @@ CFolderChanges CFolderChanges::Watch(const char* folder)
     if (!standIns.watchable)
         return CFolderChanges();
     // What changed before it was set up, it does not see.
-    while (!standIns.changes.empty() &&
-           static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) <= 0)
+    while (!standIns.changes.empty() && HasCome(standIns.changes.front()))
         standIns.changes.pop_front();
     ++standIns.openWatches;
-    return CFolderChanges(s_nextHandle++);
+    CFolderChanges changes;
+    changes.m_watching = std::make_unique<Watching>();
+    return changes;
 }
 
+intptr_t CFolderChanges::WaitHandle() const { return 1; }
+
 // A change that came while nothing waited ends the wait at once; otherwise the wait lasts until
-// the next change or its time is up.
+// the next change or its time is up. The names of the changes it saw are kept.
 CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
 {
     HostStandIns& standIns = StandIns();
@@ -38,11 +62,12 @@ CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
         return TimedOut;
     }
     const HostStandIns::Change change = standIns.changes.front();
-    if (static_cast<int32_t>(change.atTick - standIns.ticks) > 0)
+    if (!HasCome(change))
         standIns.ticks = change.atTick;
-    while (!standIns.changes.empty() &&
-           static_cast<int32_t>(standIns.changes.front().atTick - standIns.ticks) <= 0)
+    while (!standIns.changes.empty() && HasCome(standIns.changes.front())) {
+        Keep(standIns.changes.front(), m_names);
         standIns.changes.pop_front();
+    }
     Log(wait + (change.failsTheWait ? "failed" : "changed"));
     return change.failsTheWait ? Failed : Changed;
 }
@@ -53,8 +78,14 @@ bool CFolderChanges::Rearm()
     return true;
 }
 
-void CFolderChanges::End(intptr_t)
+// The names of changes that came since the last wait are still taken; the changes themselves
+// stay for the next notification to skip.
+void CFolderChanges::Close()
 {
-    --StandIns().openWatches;
-    Log("close");
+    if (!m_watching)
+        return;
+    for (const HostStandIns::Change& change : StandIns().changes)
+        if (HasCome(change))
+            Keep(change, m_names);
+    m_watching.reset();
 }

@@ -39,10 +39,15 @@ bool IsTheEntry(const FindData& candidate, const FindData& met)
     return strcasecmp(candidate.name, NameAsOpened(met.name).c_str()) == 0;
 }
 
+bool IsIn(const std::vector<std::string>& names, const FindData& entry)
+{
+    return std::find(names.begin(), names.end(), std::string(entry.name)) != names.end();
+}
+
+// A file that another process holds sharing nothing looks held by a writer too.
 bool IsWrittenNow(const FindData& entry)
 {
-    const std::vector<std::string>& names = StandIns().beingWritten;
-    return std::find(names.begin(), names.end(), std::string(entry.name)) != names.end();
+    return IsIn(StandIns().beingWritten, entry) || IsIn(StandIns().heldWithoutSharing, entry);
 }
 
 CHeldEntry::Identity IdentityOf(const FindData& entry)
@@ -65,7 +70,7 @@ CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
     const std::vector<FindData>& entries = FolderOf(dir);
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const FindData& candidate) { return IsTheEntry(candidate, met); });
-    if (found == entries.end())
+    if (found == entries.end() || IsIn(StandIns().heldWithoutSharing, met))
         return;
     m_handle = CHeldHandle(1); // the stand-in holds nothing: its handle only marks the entry as held
     m_now = *found;

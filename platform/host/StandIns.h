@@ -2,6 +2,7 @@
 // What the host build's stand-ins of the platform answer and what they were asked, for the
 // tests to set and read. ResetStandIns() gives a fresh machine.
 #include "platform/afx/CRect.h"
+#include "platform/FolderChanges.h"
 #include "platform/FolderListing.h"
 #include "platform/WinTypes.h"
 
@@ -57,7 +58,8 @@ struct HostStandIns {
     // The entries looked at and held right before each open, found in the listing of their
     // folder's pattern as it is at that moment.
     int heldEntries = 0;
-    std::vector<std::string> beingWritten; // names of files that a writer holds open
+    std::vector<std::string> beingWritten;       // names of files that a writer holds open
+    std::vector<std::string> heldWithoutSharing; // ... that another process holds, sharing nothing
 
     int64_t now = 1700003600;             // the clock, in seconds since 1970
     std::function<int64_t()> clock;       // where set, the clock's time in place of now
@@ -69,9 +71,11 @@ struct HostStandIns {
     // each happens. A change while nothing waits is kept and ends the next wait at once, as the
     // system does. The log tells what the program did with them.
     bool watchable = false; // as on a share that sends none
+    // Each change may come with the names the notification gives for it.
     struct Change {
         DWORD atTick;
         bool failsTheWait;
+        std::vector<NotifiedName> names = {};
     };
     std::deque<Change> changes;
     std::vector<std::string> changeLog; // "watch <folder>", "wait <ms>: changed", "rearm", ...

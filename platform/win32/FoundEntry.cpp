@@ -32,11 +32,21 @@ void CopyCut(const std::string& text, char (&to)[sizeof FindData::name])
     to[length] = '\0';
 }
 
+void FillShortName(const WIN32_FIND_DATAW& found, FindData& entry)
+{
+    char shortName[sizeof FindData::name];
+    entry.shortName[0] = '\0';
+    if (found.cAlternateFileName[0] && IsHeldAs(found.cAlternateFileName, shortName) &&
+        std::strlen(shortName) < sizeof entry.shortName)
+        std::memcpy(entry.shortName, shortName, std::strlen(shortName) + 1);
+}
+
 // Names the code page holds are given as they are, and nothing beside them, so that they behave
 // as they always have. Any other name is given as its short name, which the code page holds, or
 // with '?' where there is none; the name itself is kept beside it, for opening the entry by.
 void FillName(const WIN32_FIND_DATAW& found, FindData& entry)
 {
+    FillShortName(found, entry);
     entry.ownName[0] = L'\0';
     if (IsHeldAs(found.cFileName, entry.name))
         return;

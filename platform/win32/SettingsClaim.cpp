@@ -148,7 +148,7 @@ CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& 
 {
     if (!m_bHoldsTurn)
         m_bHoldsTurn = Owns(WaitForSingleObject(HandleOf(m_turn.Get()), 0));
-    const HANDLE handles[] = { HandleOf(m_newer.Get()), HandleOf(changes.m_handle.Get()) };
+    const HANDLE handles[] = { HandleOf(m_newer.Get()), HandleOf(changes.WaitHandle()) };
     switch (WaitForMultipleObjects(changes.IsOpen() ? 2 : 1, handles, FALSE, milliseconds)) {
     case WAIT_OBJECT_0:
         return CountOf(HandleOf(m_starts.Get())) != m_ticket ? Newer : TimedOut;

@@ -4,22 +4,21 @@
 
 # The open trusts what the listing said, not what is there right before it.
 velkaron_mutant(open-without-the-check app/EntryOpener.cpp "dangerous entry opened"
-    [=[    if (!now.IsHeld() || !IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) ||
-        StartsAsProgram(now) || IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) ||
-        !now.IsStillAtItsPath())]=]
-    [=[    if (!now.IsHeld() || (IsAsMet(now.Entry(), met) && false) || (ShellClassOf(now.Entry(), shellClass) && false))]=])
+    [=[    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) || StartsAsProgram(now) ||
+        IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) || !now.IsStillAtItsPath())]=]
+    [=[    if ((IsAsMet(now.Entry(), met) && false) || (ShellClassOf(now.Entry(), shellClass) && false))]=])
 
 # The record passes a file still being written, so that its finished stamp lies behind LastTime.
 velkaron_mutant(record-past-a-busy-file app/WatchLoop.cpp "lost"
-    [=[    if (state.beingWritten.Any())]=]
+    [=[    if (state.known.beingWritten.Any())]=]
     [=[    if (false)]=])
 
 # Nothing keeps the record at or above the LastTime in force.
 velkaron_mutant(lasttime-goes-back app/WatchLoop.cpp "LastTime went back"
     [=[    return std::max(time, state.settings.LastTime);]=]
     [=[    return time;]=]
-    [=[    if (time > state.settings.LastTime || state.mustRecord) {]=]
-    [=[    if (time != state.settings.LastTime || state.mustRecord) {]=])
+    [=[    state.settings.LastTime = std::max(state.settings.LastTime, time);]=]
+    [=[    state.settings.LastTime = time;]=])
 
 # The second listing notes the new entries it meets, met by the first listing or not (item 4 of
 # the time-stamp issue), whatever the answer. What came while the prompt waited is then taken for
@@ -32,7 +31,7 @@ velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "half-written f
             ListAgainToOpen(]=]
     [=[        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=]
     [=[        if (judged.kind == EntryKind::Offerable)
-            state.dealtWith.Note(entry, judged.stamp);
+            state.known.dealtWith.Note(entry, judged.stamp);
         if (decision.answer == Show && judged.kind == EntryKind::Offerable &&
             WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=])
 
@@ -83,14 +82,14 @@ velkaron_mutant(opens-only-the-newest-of-the-older app/WatchLoop.cpp
 # LastTime held a second further below a file being written than it must be: the fax of that
 # second beside it is offered again after a restart, which only a file at or below it excuses.
 velkaron_mutant(record-two-below-the-writer app/WatchLoop.cpp "offered again after a restart"
-    [=[        time = std::min(time, state.beingWritten.OldestStamp() - 1);]=]
-    [=[        time = std::min(time, state.beingWritten.OldestStamp() - 2);]=])
+    [=[        time = std::min(time, state.known.beingWritten.OldestStamp() - 1);]=]
+    [=[        time = std::min(time, state.known.beingWritten.OldestStamp() - 2);]=])
 
 # "Written long ago" judged by the creation time alone: a file copied in with its old creation
 # time, still being appended to, is taken for one at rest.
 velkaron_mutant(long-ago-by-the-creation-time app/WatchLoop.cpp "half-written file opened"
-    [=[    if (stamp < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))]=]
-    [=[    if (entry.time_create < pass.now - kWrittenLongAgo || state.beingWritten.IsSeenAtRest(entry, pass.tick))]=])
+    [=[    if (stamp < pass.now - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))]=]
+    [=[    if (entry.time_create < pass.now - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))]=])
 
 # The settings file written before the opens of its pass: a stop during the opens loses the rest.
 velkaron_mutant(record-before-the-opens app/WatchLoop.cpp "lost"

@@ -271,7 +271,7 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
             heldBelow = ", below \"" + thing.name + "\" held by its writer";
         }
     }
-    bound = std::max(bound, m_lastTimeInForce);
+    bound = std::max({ bound, m_lastTimeInForce, m_takenBackInRun });
     if (recorded != m_onDiskAtPassStart && recorded > bound)
         Report(kAboveTheFolder,
                std::to_string(recorded) + " where the folder allowed " + std::to_string(bound) + heldBelow);
@@ -298,6 +298,8 @@ void COracle::PassBegins()
     m_onDiskAtPassStart = m_onDisk;
     // A LastTime ahead of the clock is taken back to it, and its second is then not known.
     m_lastTimeInForce = std::min(m_onDisk, m_clockAtPassStart);
+    if (m_onDisk > m_clockAtPassStart)
+        m_takenBackInRun = std::max(m_takenBackInRun, m_clockAtPassStart);
     const int64_t lastTime = m_lastTimeInForce;
     Say("pass " + std::to_string(m_pass) + " begins, LastTime " + std::to_string(lastTime));
     for (const auto& [name, index] : m_present) {
@@ -551,6 +553,7 @@ void COracle::Restarted()
     m_completedInRun = false;
     m_inMemory = INT64_MIN;
     m_newestMetInRun = INT64_MIN;
+    m_takenBackInRun = INT64_MIN;
     m_busyFloorOfLast = INT64_MAX;
     m_busyFloorOfOneBefore = INT64_MAX;
     m_clockAtOneBeforeCompleted = INT64_MAX;

@@ -132,6 +132,9 @@ private:
     // The newest stamp that the clock had reached at a pass of this process that met it: more
     // than that the record may not say.
     int64_t m_newestMetInRun = INT64_MIN;
+    // The clock that a LastTime ahead of it was taken back to in this process: the program holds
+    // that second as done, and writes it once the clock has left it.
+    int64_t m_takenBackInRun = INT64_MIN;
     int64_t m_onDiskAtPassStart = 0;
     int64_t m_lastTimeInForce = 0; // ... or the clock, where that is behind it
 

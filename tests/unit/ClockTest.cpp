@@ -49,6 +49,10 @@ TEST_P(StampedAhead, IsOfferedOnceAndCountsOnlyOnceTheClockReachesIt)
     StandIns().now = c.stamp;
     Pass();
     EXPECT_EQ(Prompts(), c.offered ? 2 : 1) << "it is not offered again once the clock reaches it";
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", c.stamp - 1, 30))
+        << "the clock's own second is not done";
+    StandIns().now += 1;
+    Pass();
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", c.stamp, 30));
 }
 
@@ -124,7 +128,7 @@ TEST_F(WatchPass, LastTimeAheadIsTakenBackOnDiskBeforeTheFirstPrompt)
     StandIns().now += 10;
     Pass();
     ASSERT_EQ(Prompts(), 1);
-    EXPECT_EQ(settingsWhileAsked, SettingsBytes("C:\\Faxe\\", kNow, 30));
+    EXPECT_EQ(settingsWhileAsked, SettingsBytes("C:\\Faxe\\", kNow - 1, 30));
 }
 
 // A clock set back onto the second of a fax already offered: which entries of that second were
@@ -148,7 +152,7 @@ TEST_F(WatchPass, FileStampedAheadBeyondTheBoundWaitsForTheClock)
     m_state.settings.LastTime = kNow - 60;
     const int64_t ahead = kNow + 86400;
     std::vector<FindData> entries;
-    for (size_t i = 0; i <= CEntriesDealtWith::kMostRemembered; ++i) {
+    for (size_t i = 0; i <= CEntryKnowledge::kMostRemembered; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "fax%05zu.tif", i);
         entries.push_back(MakeEntry(name, ahead, ahead));
@@ -231,5 +235,62 @@ TEST_F(WatchPass, WriterListedAfterNewerFaxesStillLetsThemBeOfferedOnce)
     EXPECT_EQ(LastOpened(), "C:\\Faxe\\c.tif");
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 9, 30));
 }
+
+} // namespace
+
+namespace {
+
+// The settings file never says that the clock's own second is done, so that a fax stamped in the
+// recorded second that comes after the pass is newer than the record after a restart; once the
+// clock has left that second, a pass writes it.
+struct StopCase {
+    const char* name;
+    bool passAfterTheSecond; // a pass came once the clock had left the recorded second
+    Paths openedAfterRestart;
+};
+
+const StopCase kStops[] = {
+    { "InTheRecordedSecond", false, { "C:\\Faxe\\fax1.tif", "C:\\Faxe\\fax2.tif" } },
+    { "AfterAPassInTheNextSecond", true, {} },
+};
+
+class StopAfterAPass : public WatchPass, public testing::WithParamInterface<StopCase> {
+protected:
+    // A start without argument, from the settings file as it is.
+    void Restart()
+    {
+        m_state = WatchState();
+        FILE* file = std::fopen(m_settingsPath.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        LoadSettings(file, m_state.settings);
+        std::fclose(file);
+        m_state.searchPattern = "C:\\Faxe\\*";
+        m_state.settingsPath = m_settingsPath.c_str();
+    }
+};
+
+TEST_P(StopAfterAPass, LosesNoFaxOfTheRecordedSecond)
+{
+    const StopCase& c = GetParam();
+    Lay({ MakeEntry("fax1.tif", kNow, kNow) });
+    Answer({ IDOK, IDOK });
+    Pass();
+    Pass(); // its second look, in the same second
+    ASSERT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax1.tif" }));
+    if (c.passAfterTheSecond) {
+        StandIns().now += 1;
+        Pass();
+    } else {
+        Lay({ MakeEntry("fax1.tif", kNow, kNow), MakeEntry("fax2.tif", kNow, kNow) });
+    }
+    StandIns().shellOpened.clear();
+    Restart();
+    StandIns().now += 60;
+    Pass();
+    EXPECT_EQ(Opened(), c.openedAfterRestart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopAfterAPass, testing::ValuesIn(kStops),
+                         [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 } // namespace

@@ -368,3 +368,79 @@ TEST_F(WatchPass, NamesThatDifferOnlyWhereTheCodePageFailsStayApart)
 }
 
 } // namespace
+
+namespace {
+
+// What was offered but not shown stays new, and is offered again by a later pass that can show it,
+// until it is opened once or ignored.
+enum class NotShownBy { HeldWithoutSharing, GoneForAMoment, PromptNotShown, SwappedForAProgram };
+
+struct NotShownCase {
+    const char* name;
+    NotShownBy by;
+    Paths openedLater; // by the passes after the first
+};
+
+const NotShownCase kNotShown[] = {
+    { "HeldWithoutSharingAtTheOpen", NotShownBy::HeldWithoutSharing, { "C:\\Faxe\\fax1.tif" } },
+    { "GoneForAMomentAtTheOpen", NotShownBy::GoneForAMoment, { "C:\\Faxe\\fax1.tif" } },
+    { "PromptThatCouldNotBeShown", NotShownBy::PromptNotShown, { "C:\\Faxe\\fax1.tif" } },
+    // A program in the fax's place is still never opened, and not offered again.
+    { "SwappedForAProgram", NotShownBy::SwappedForAProgram, {} },
+};
+
+class NotShown : public WatchPass, public testing::WithParamInterface<NotShownCase> {};
+
+TEST_P(NotShown, IsOfferedAgainAndOpenedOnce)
+{
+    const NotShownCase& c = GetParam();
+    m_state.settings.LastTime = T;
+    Lay({ MakeEntry("fax0.tif", T - 50, T - 50), MakeEntry("fax1.tif", T + 5, T + 5) });
+    const std::vector<FindData> folder = Folder();
+    Answer({ c.by == NotShownBy::PromptNotShown ? -1 : IDOK, IDOK, IDOK });
+    switch (c.by) {
+    case NotShownBy::HeldWithoutSharing:
+        WhilePrompting([] { StandIns().heldWithoutSharing = { "fax1.tif" }; });
+        break;
+    case NotShownBy::GoneForAMoment:
+        // The listing that opens it still delivers it, having read ahead; the open finds it gone.
+        WhilePrompting(
+            [this] { StandIns().whileListing = [this] { Lay({ MakeEntry("fax0.tif", T - 50, T - 50) }); }; });
+        break;
+    case NotShownBy::SwappedForAProgram:
+        StandIns().contents["fax1.tif"] = "MZ";
+        break;
+    case NotShownBy::PromptNotShown:
+        break;
+    }
+    Pass();
+    EXPECT_TRUE(Opened().empty());
+
+    StandIns().heldWithoutSharing.clear();
+    StandIns().whilePrompting = nullptr;
+    StandIns().whileListing = nullptr;
+    StandIns().contents.clear();
+    Folder() = folder;
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), c.openedLater);
+    EXPECT_EQ(m_state.settings.LastTime, T + 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotShown, testing::ValuesIn(kNotShown),
+                         [](const testing::TestParamInfo<NotShownCase>& info) { return info.param.name; });
+
+// An entry whose own prompt could not be shown is offered again, though a later prompt of the same
+// pass was answered.
+TEST_F(WatchPass, EntryWhosePromptCouldNotBeShownIsOfferedAtTheNextPass)
+{
+    Lay({ MakeEntry("a.tif", T, T), MakeEntry("b.tif", T + 1, T + 1) });
+    Answer({ -1, IDOK, IDOK });
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\b.tif", "C:\\Faxe\\a.tif" }));
+    EXPECT_EQ(Prompts(), 3);
+}
+
+} // namespace

@@ -136,7 +136,8 @@ TEST_P(FreshFile, IsOfferedWithTheOthersAfterItsSecondLook)
     PassUnsettled();
     EXPECT_EQ(Prompts(), 1);
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\frisch.tif" }));
-    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - GetParam().freshAge, 30));
+    // The clock's own second is not written as done.
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", std::min(now - GetParam().freshAge, now - 1), 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FreshFile, testing::ValuesIn(kSecondLooks),
@@ -427,3 +428,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakenOverPass, testing::Values(true, false),
                          });
 
 } // namespace
+
+// A writer's file holds LastTime below it whatever its type, so that the fax it is renamed to once
+// it is written is newer than LastTime, also where no notification tells of the rename.
+struct WriterFileCase {
+    const char* name;
+    const char* written; // what the writer works on, beside a complete fax
+    bool held;           // held open; else not yet at rest
+};
+
+const WriterFileCase kWriterFiles[] = {
+    { "HeldTemporaryFile", "fax1.tmp", true },
+    { "HeldPartFile", "fax1.part", true },
+    { "TemporaryFileNotAtRest", "fax1.tmp", false },
+    { "ProgramBeingWritten", "fax1.exe", true },
+};
+
+class WriterFile : public WatchPass, public testing::WithParamInterface<WriterFileCase> {};
+
+TEST_P(WriterFile, HoldsLastTimeBelowItAndTheFaxItBecomesIsOffered)
+{
+    const WriterFileCase& c = GetParam();
+    const int64_t now = StandIns().now;
+    Lay({ MakeEntry(c.written, now - 30, now - 30), MakeEntry("fax2.pdf", now - 90, now - 90) });
+    Answer({ IDOK, IDOK });
+    if (c.held) {
+        StandIns().beingWritten = { c.written };
+        Pass();
+    } else {
+        PassUnsettled();
+        Folder()[2].size = 2; // the writer goes on
+        PassUnsettled();
+    }
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax2.pdf" }));
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 90, 30));
+
+    StandIns().beingWritten.clear();
+    Lay({ MakeEntry("fax1.tif", now - 30, now - 30), MakeEntry("fax2.pdf", now - 90, now - 90) });
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax2.pdf", "C:\\Faxe\\fax1.tif" }));
+    EXPECT_EQ(Prompts(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriterFile, testing::ValuesIn(kWriterFiles),
+                         [](const testing::TestParamInfo<WriterFileCase>& info) { return info.param.name; });

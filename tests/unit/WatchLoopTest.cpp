@@ -98,9 +98,12 @@ TEST_F(WatchPass, DeletedEntriesChangeNothing)
     const std::string recorded = Settings();
     Lay({});
     Pass();
+    EXPECT_EQ(m_state.settings.LastTime, T);
+    EXPECT_EQ(Settings(), recorded);
+    // What is gone is forgotten: one put back in LastTime's second, as by a move, is offered again.
     Lay({ MakeEntry("fax0001.tif", T, T) });
     Pass();
-    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Prompts(), 2);
     EXPECT_EQ(m_state.settings.LastTime, T);
     EXPECT_EQ(Settings(), recorded);
 }

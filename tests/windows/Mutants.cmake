@@ -11,7 +11,7 @@ velkaron_windows_mutant(lasttime-through-a-long settings/WatchSettings.cpp
 # A LastTime taken back to a clock that was set back still counts its second as known: a fax of
 # that second, offered before, is offered again.
 velkaron_windows_mutant(lasttime-taken-back-keeps-its-second app/WatchLoop.cpp
-    [=[        state.dealtWith.ForgetLastSecond();]=]
+    [=[        state.known.dealtWith.ForgetLastSecond();]=]
     [=[]=])
 
 # No bound on the entries remembered ahead of the clock: files stamped ahead cost nothing to make,

@@ -21,6 +21,8 @@ static const struct HoldMode kModes[] = {
     { "nodelete", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING },
     /* A writer that lets others only read, as a fax server that writes a fax in place. */
     { "writing", GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS },
+    /* A reader that shares nothing, as a virus scanner or a backup program may. */
+    { "exclusive", GENERIC_READ, 0, OPEN_EXISTING },
 };
 
 static const struct HoldMode* FindMode(const char* name)
@@ -38,7 +40,7 @@ int main(int argc, char** argv)
     HANDLE file;
     char line[16];
     if (!mode) {
-        fprintf(stderr, "usage: HoldOpen PATH nodelete|writing\n");
+        fprintf(stderr, "usage: HoldOpen PATH nodelete|writing|exclusive\n");
         return 1;
     }
     file =

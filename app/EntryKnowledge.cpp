@@ -1,0 +1,219 @@
+#include "EntryKnowledge.h"
+
+#include "app/DangerousTypes.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+
+namespace {
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// Names are the same to Windows whatever their case. A name that the code page holds is told by
+// its text, so that the listing's name and short name meet the notification's; any other by
+// each of its characters.
+std::string NameKey(const std::wstring& name)
+{
+    const std::string ansi = AnsiOf(name.c_str());
+    if (ansi.find('?') == std::string::npos)
+        return UpperCase(ansi);
+    std::string key(1, '\0');
+    for (const wchar_t c : name)
+        key += std::to_string(static_cast<unsigned long>(std::towupper(static_cast<wint_t>(c)))) + ',';
+    return key;
+}
+
+// The names by which the notification may give an entry: its own, and its short one.
+std::vector<std::string> NameKeysOf(const FindData& entry)
+{
+    std::vector<std::string> keys;
+    if (entry.ownName[0])
+        keys.push_back(NameKey(entry.ownName));
+    if (std::strchr(entry.name, '?') == nullptr)
+        keys.push_back(UpperCase(entry.name));
+    if (entry.shortName[0])
+        keys.push_back(UpperCase(entry.shortName));
+    return keys;
+}
+
+// The key under which the listing would give an entry of that name, where the code page holds
+// it; else empty.
+std::string KeyOfName(const std::wstring& name)
+{
+    const std::string ansi = AnsiOf(name.c_str());
+    return ansi.find('?') == std::string::npos ? ansi : std::string();
+}
+
+} // namespace
+
+void CEntryKnowledge::BeginListing()
+{
+    m_met.clear();
+    m_decided.clear();
+    m_shownAgain.clear();
+    m_offeredBeyondStamps.clear();
+}
+
+// Of what is dealt with, only entries at or after LastTime are remembered: the bulk of a folder,
+// older, is passed by its stamp.
+void CEntryKnowledge::Meet(const FindData& entry, int64_t stamp, int64_t lastTime)
+{
+    if ((stamp >= lastTime && dealtWith.Size() != 0) || !m_notShown.empty()) {
+        std::string key = KeyOf(entry);
+        if (dealtWith.Remembers(key) || m_notShown.count(key))
+            m_met.insert(std::move(key));
+    }
+    if (m_named.empty())
+        return;
+    for (std::string& name : NameKeysOf(entry))
+        if (m_named.count(name))
+            m_met.insert(std::move(name));
+}
+
+// A name whose decision is older than this pass's notification can be told of by no name still
+// to come: it is forgotten too.
+void CEntryKnowledge::EndListing()
+{
+    dealtWith.ForgetAllBut(m_met);
+    for (auto it = m_notShown.begin(); it != m_notShown.end();)
+        it = m_met.count(*it) ? std::next(it) : m_notShown.erase(it);
+    for (auto it = m_named.begin(); it != m_named.end();) {
+        const Named& named = it->second;
+        const bool settled = named.namedIn <= named.dealtIn && named.dealtIn < m_notification;
+        it = !m_met.count(it->first) || settled ? m_named.erase(it) : std::next(it);
+    }
+    m_met.clear();
+}
+
+void CEntryKnowledge::EndPass(int64_t lastTime)
+{
+    dealtWith.EndPass(lastTime);
+    if (Size() > kMostRemembered)
+        dealtWith.ForgetFurthestAhead(lastTime, Size() - kMostRemembered);
+}
+
+void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime)
+{
+    if (Size() + names.size() > kMostRemembered)
+        dealtWith.ForgetFurthestAhead(lastTime, Size() + names.size() - kMostRemembered);
+    for (const NotifiedName& notified : names) {
+        switch (notified.action) {
+        case NotifiedName::Added:
+            Name(notified.name);
+            break;
+        case NotifiedName::Removed:
+            m_named.erase(NameKey(notified.name));
+            break;
+        case NotifiedName::RenamedFrom:
+            m_renamedFrom = notified.name;
+            break;
+        case NotifiedName::RenamedTo:
+            Rename(m_renamedFrom, notified.name);
+            m_renamedFrom.clear();
+            break;
+        }
+    }
+}
+
+void CEntryKnowledge::Name(const std::wstring& name)
+{
+    const std::string key = NameKey(name);
+    if (HasRoom() || m_named.count(key))
+        m_named[key].namedIn = m_notification;
+}
+
+// A rename from a name dealt with is that entry still, and not offered again; one from a name
+// not yet offered (or lost with an overflow) is offered.
+void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to)
+{
+    const bool offer = from.empty() || IsYetToBeOffered(from);
+    m_named.erase(NameKey(from));
+    if (offer) {
+        Name(to);
+        return;
+    }
+    m_named.erase(NameKey(to));
+    const std::string fromKey = KeyOfName(from);
+    const std::string toKey = KeyOfName(to);
+    if (!fromKey.empty() && !toKey.empty())
+        dealtWith.Carry(fromKey, toKey);
+}
+
+// A name the program passes over, of a type never opened, of a file still being written, or
+// itself named and not yet dealt with.
+bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name) const
+{
+    if (name[0] == L'.')
+        return true;
+    FindData entry{};
+    const std::string ansi = AnsiOf(name.c_str());
+    std::snprintf(entry.name, sizeof entry.name, "%s", ansi.c_str());
+    if (ansi.find('?') != std::string::npos)
+        std::wcsncpy(entry.ownName, name.c_str(), sizeof entry.ownName / sizeof entry.ownName[0] - 1);
+    if (IsDangerousToOpen(entry) || beingWritten.Holds(KeyOf(entry)))
+        return true;
+    const auto named = m_named.find(NameKey(name));
+    return named != m_named.end() && named->second.namedIn > named->second.dealtIn;
+}
+
+const CEntryKnowledge::Named* CEntryKnowledge::Find(const FindData& entry) const
+{
+    if (m_named.empty())
+        return nullptr;
+    for (const std::string& key : NameKeysOf(entry)) {
+        const auto found = m_named.find(key);
+        if (found != m_named.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+bool CEntryKnowledge::IsNamedNew(const FindData& entry, int64_t stamp) const
+{
+    const Named* named = Find(entry);
+    return named && named->namedIn > 0 && !(named->dealtIn >= named->namedIn && named->dealtStamp == stamp);
+}
+
+void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep, bool namesMayCome)
+{
+    if (m_notShown.count(KeyOf(entry)))
+        m_shownAgain.push_back(KeyOf(entry));
+    if (!namesMayCome || (!mustKeep && m_decided.size() >= kMostRemembered))
+        return;
+    for (const std::string& key : NameKeysOf(entry))
+        m_decided[key] = stamp;
+}
+
+// Every name the pass decided on is kept as decided on, so that a name its own notification
+// gives later for the same entry does not offer it again.
+void CEntryKnowledge::NotShown(const FindData& entry)
+{
+    const std::string key = KeyOf(entry);
+    if (HasRoom())
+        m_notShown.insert(key);
+    m_shownAgain.erase(std::remove(m_shownAgain.begin(), m_shownAgain.end(), key), m_shownAgain.end());
+}
+
+void CEntryKnowledge::Asked(const std::vector<std::string>& notAsked)
+{
+    for (const std::string& key : m_shownAgain)
+        m_notShown.erase(key);
+    m_shownAgain.clear();
+    m_notShown.insert(notAsked.begin(), notAsked.end());
+    for (const auto& [key, stamp] : m_decided) {
+        if (!HasRoom() && !m_named.count(key))
+            break;
+        Named& named = m_named[key];
+        named.dealtIn = m_notification;
+        named.dealtStamp = stamp;
+    }
+    m_decided.clear();
+}

@@ -1,0 +1,61 @@
+"""The real program under Wine, told by the folder's notification what came: a fax moved in or
+renamed into place keeps its old time stamps and is offered all the same, once; a fax renamed
+after it was opened is not offered again."""
+import os
+import time
+import unittest
+
+from wine import ShellCase, put_file, settings_bytes
+
+NOW = int(time.time())
+HOUR = 3600
+
+
+class NamesCase(ShellCase):
+    def start_watching(self, last_time):
+        with open(os.path.join(self.dir, "Velkaron.vlk"), "wb") as file:
+            file.write(settings_bytes(self.folder, last_time, HOUR))
+        process = self.start(self.exe)
+        # The first pass finds nothing new and waits on the notification.
+        self.assertIsNone(self.prompt(timeout=3))
+        return process
+
+    def offered_and_opened_once(self, name):
+        self.assertIsNotNone(self.prompt(timeout=20), "no prompt within 20 s")
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + name])
+        self.assertIsNone(self.prompt(timeout=5), "offered again")
+        self.assertEqual(self.opened(), [self.folder + name])
+
+
+class MovedOrRenamedIn(NamesCase):
+    def test_a_fax_moved_in_from_a_folder_beside_it_stamped_two_hours_ago(self):
+        beside = os.path.join(self.dir, "Ablage")
+        os.mkdir(beside)
+        put_file(os.path.join(beside, "fax0001.tif"), NOW - 2 * HOUR)
+        self.start_watching(NOW - 500)
+        os.rename(os.path.join(beside, "fax0001.tif"), os.path.join(self.faxes, "fax0001.tif"))
+        self.offered_and_opened_once("fax0001.tif")
+        expected = settings_bytes(self.folder, NOW - 500, HOUR)
+        self.assertEqual(self.settings(), expected, "old stamps moved LastTime")
+
+    def test_a_fax_renamed_from_a_dot_name_stamped_two_minutes_ago(self):
+        staged = os.path.join(self.faxes, ".fax0001.tif.part")
+        with open(staged, "wb") as file:
+            file.write(b"II*\x00fax")
+        os.utime(staged, (NOW - 120, NOW - 120))
+        self.start_watching(NOW - 30)
+        os.rename(staged, os.path.join(self.faxes, "fax0001.tif"))
+        self.offered_and_opened_once("fax0001.tif")
+
+    def test_renaming_the_opened_fax_offers_nothing(self):
+        self.start_watching(NOW - 500)
+        put_file(os.path.join(self.faxes, "fax0001.tif"), NOW - 100)
+        self.offered_and_opened_once("fax0001.tif")
+        os.rename(os.path.join(self.faxes, "fax0001.tif"), os.path.join(self.faxes, "fax0001-erledigt.tif"))
+        self.assertIsNone(self.prompt(timeout=8), "the renamed fax was offered again")
+        self.assertEqual(self.opened(), [self.folder + "fax0001.tif"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,181 @@
+#include "WatchPassFixture.h"
+
+namespace {
+
+using Names = std::vector<NotifiedName>;
+
+NotifiedName Added(const wchar_t* name) { return { NotifiedName::Added, name }; }
+Names Renamed(const wchar_t* from, const wchar_t* to)
+{
+    return { { NotifiedName::RenamedFrom, from }, { NotifiedName::RenamedTo, to } };
+}
+
+FindData WithShortName(FindData entry, const char* shortName)
+{
+    std::snprintf(entry.shortName, sizeof entry.shortName, "%s", shortName);
+    return entry;
+}
+
+// The folder's notification names what comes between two passes. The first pass deals with
+// fax0001.tif, stamped T, so that LastTime is T; then the folder changes and names what it did.
+struct NamesCase {
+    const char* name;
+    std::vector<FindData> before; // beside fax0001.tif
+    Names names;
+    std::vector<FindData> after; // beside fax0001.tif, unless it was renamed away
+    Paths openedAfter;           // by the pass after the change
+};
+
+const FindData kFirst = MakeEntry("fax0001.tif", T, T);
+
+const NamesCase kNames[] = {
+    { "MovedInStampedTwoHoursAgo",
+      {},
+      { Added(L"fax0002.tif") },
+      { MakeEntry("fax0002.tif", T - 7200, T - 7200) },
+      { "C:\\Faxe\\fax0002.tif" } },
+    { "RenamedFromADotName",
+      {},
+      Renamed(L".fax0002.tif.part", L"fax0002.tif"),
+      { MakeEntry("fax0002.tif", T - 120, T - 120) },
+      { "C:\\Faxe\\fax0002.tif" } },
+    { "RenamedFromATypeNeverOpened",
+      { MakeEntry("fax0002.tmp", T - 30, T - 30) },
+      Renamed(L"fax0002.tmp", L"fax0002.tif"),
+      { MakeEntry("fax0002.tif", T - 30, T - 30) },
+      { "C:\\Faxe\\fax0002.tif" } },
+    { "NamedByItsShortName",
+      {},
+      { Added(L"LIEFER~1.TIF") },
+      { WithShortName(MakeEntry("Lieferschein Mai.tif", T - 7200, T - 7200), "LIEFER~1.TIF") },
+      { "C:\\Faxe\\Lieferschein Mai.tif" } },
+    { "NamedByItsOwnNameBeyondTheCodePage",
+      {},
+      { Added(L"\u0141\u00F3d\u017A.tif") },
+      { MakeUnicodeEntry("LODZ~1.TIF", L"\u0141\u00F3d\u017A.tif", T - 7200, T - 7200) },
+      { "C:\\Faxe\\LODZ~1.TIF" } },
+    { "NamedInAnotherCase",
+      {},
+      { Added(L"FAX0002.TIF") },
+      { MakeEntry("fax0002.tif", T - 7200, T - 7200) },
+      { "C:\\Faxe\\fax0002.tif" } },
+    // What was dealt with stays so under its new name.
+    { "RenameOfTheNewestDealtWith",
+      {},
+      Renamed(L"fax0001.tif", L"fax0001-alt.tif"),
+      { MakeEntry("fax0001-alt.tif", T, T) },
+      {} },
+    { "RenameOfAnOlderOneDealtWith",
+      { MakeEntry("alt.tif", T - 100, T - 100) },
+      Renamed(L"alt.tif", L"neu.tif"),
+      { MakeEntry("neu.tif", T - 100, T - 100) },
+      {} },
+    // Where the notification overflowed or gives no names, the stamps alone tell.
+    { "NoNamesGiven", {}, {}, { MakeEntry("fax0002.tif", T - 7200, T - 7200) }, {} },
+    { "AnEntryNamedThatIsGoneAgain", {}, { Added(L"weg.tif") }, {}, {} },
+};
+
+class NamedChanges : public WatchPass, public testing::WithParamInterface<NamesCase> {
+protected:
+    void SetUp() override
+    {
+        WatchPass::SetUp();
+        StandIns().watchable = true;
+    }
+    // A change the notification saw, with the names it gave, after which the folder is so.
+    void Change(Names names, std::vector<FindData> entries)
+    {
+        StandIns().changes.push_back({ StandIns().ticks, false, std::move(names) });
+        Lay(std::move(entries));
+    }
+};
+
+std::vector<FindData> Plus(std::vector<FindData> entries, const FindData& entry)
+{
+    entries.insert(entries.begin(), entry);
+    return entries;
+}
+
+TEST_P(NamedChanges, OffersWhatCameOnceWhateverItsStamps)
+{
+    const NamesCase& c = GetParam();
+    Lay(Plus(c.before, kFirst));
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    const Paths first = Opened();
+    const bool renamedAway = !c.names.empty() && c.names[0].name == L"fax0001.tif";
+    Change(c.names, renamedAway ? c.after : Plus(c.after, kFirst));
+    Pass();
+    Pass();
+    Paths expected = first;
+    expected.insert(expected.end(), c.openedAfter.begin(), c.openedAfter.end());
+    EXPECT_EQ(Opened(), expected);
+    EXPECT_EQ(Prompts(), c.openedAfter.empty() ? 1 : 2);
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T, 30)) << "old stamps move LastTime neither way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NamedChanges, testing::ValuesIn(kNames),
+                         [](const testing::TestParamInfo<NamesCase>& info) { return info.param.name; });
+
+// A name that the pass's own notification gives for an entry its listing already offered tells
+// of that very entry: it is not offered again.
+TEST_F(NamedChanges, NameOfAnEntryTheListingOfferedAlreadyOffersNothing)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK });
+    Change({ Added(L"fax0001.tif") }, { kFirst });
+    StandIns().changes.back().atTick = 1;
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif" }));
+    EXPECT_EQ(Prompts(), 1);
+}
+
+// A writer's temporary file, held while the fax beside it is offered, renamed to a fax once written.
+TEST_F(NamedChanges, RenamedFromAHeldTemporaryFileBesideAFaxOfferedMeanwhile)
+{
+    Lay({ kFirst, MakeEntry("fax0002.tmp", T - 30, T - 30) });
+    StandIns().beingWritten = { "fax0002.tmp" };
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    StandIns().beingWritten.clear();
+    Change(Renamed(L"fax0002.tmp", L"fax0002.tif"), { kFirst, MakeEntry("fax0002.tif", T - 30, T - 30) });
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+    EXPECT_EQ(Prompts(), 2);
+}
+
+// One moved in again after it was dealt with is a fax that came anew.
+TEST_F(NamedChanges, EntryMovedOutAndInAgainIsOfferedAgain)
+{
+    Lay({ kFirst, MakeEntry("alt.tif", T - 100, T - 100) });
+    Answer({ IDOK, IDOK });
+    Pass();
+    Change({ { NotifiedName::Removed, L"alt.tif" } }, { kFirst });
+    Pass();
+    Change({ Added(L"alt.tif") }, { kFirst, MakeEntry("alt.tif", T - 100, T - 100) });
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\alt.tif", "C:\\Faxe\\alt.tif" }));
+}
+
+// Named while a writer still holds it: offered once the writer lets go, also when LastTime passed
+// its stamps meanwhile.
+TEST_F(NamedChanges, NamedFileHeldByAWriterIsOfferedOnceItIsLetGo)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    StandIns().beingWritten = { "fax0002.tif" };
+    Change({ Added(L"fax0002.tif") }, { kFirst, MakeEntry("fax0002.tif", T - 7200, T - 7200) });
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    StandIns().beingWritten.clear();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+}
+
+} // namespace
