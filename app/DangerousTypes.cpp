@@ -11,9 +11,13 @@ namespace {
 // Types that run code, install or mount something, fetch content or change the system when the
 // shell opens them, in one sorted table. They come from:
 // - what Windows rates high-risk for downloads and mail attachments, and what mail programs block;
-// - installer and package types (.msi .msix .appx .appinstaller), disk images (.iso .img .vhd),
-//   Office add-ins (.xla .xlam .xll .ppam), Access files, Excel's web and database queries and
-//   SYLK files, which fetch or run what they name (.iqy .dqy .oqy .rqy .slk);
+// - installer and package types (.msi .msix .appx .appinstaller .ppkg .vsix .vsto), disk images
+//   (.iso .img .vhd), Office add-ins (.xla .xlam .xll .ppam), Access files, Excel's web and
+//   database queries and SYLK files, which fetch or run what they name (.iqy .dqy .oqy .rqy .slk);
+// - what runs code or changes the system after one click of consent: Office files with macros
+//   (.docm .dotm .xlsm .xltm .xlsb .pptm .potm .ppsm .sldm), OneNote files (.one), data
+//   connections (.odc .udl), remote sessions (.ica .wcx), certificate stores (.p7b .p7c .pfx
+//   .p12 .sst .spc), which install what they carry;
 // - shell scripts (.sh .bash .ksh .csh);
 // - what interpreters register when they are installed: Python (.py .pyw .pyc .pyo .pyz .pyzw),
 //   Perl (.pl), Ruby (.rb .rbw), PHP (.php), Tcl (.tcl), Lua (.lua .wlua), Java (.jar .jnlp),
@@ -22,23 +26,23 @@ namespace {
 // table stands on its own. It is packed by hand, as is the next one.
 // clang-format off
 const char* const kDangerousTypes[] = {
-    ".a3x", ".accda", ".accdb", ".accde", ".accdr", ".ade", ".adp", ".ahk", ".app",
-    ".appcontent-ms", ".appinstaller", ".application", ".appref-ms", ".appx", ".appxbundle", ".asp",
-    ".aspx", ".asx", ".au3", ".bas", ".bash", ".bat", ".bgi", ".cab", ".cdxml", ".cer", ".chm",
-    ".cmd", ".cnt", ".com", ".cpl", ".crt", ".csh", ".der", ".deskthemepack", ".diagcab", ".dqy",
-    ".exe", ".fxp", ".gadget", ".grp", ".hlp", ".hpj", ".hta", ".htc", ".img", ".inf", ".ins",
-    ".iqy", ".iso", ".isp", ".its", ".jar", ".jnlp", ".js", ".jse", ".kix", ".ksh", ".library-ms",
-    ".lnk", ".lua", ".mad", ".maf", ".mag", ".mam", ".maq", ".mar", ".mas", ".mat", ".mau", ".mav",
-    ".maw", ".mcf", ".mda", ".mdb", ".mde", ".mdt", ".mdw", ".mdz", ".mht", ".mhtml", ".msc",
-    ".msh", ".msh1", ".msh1xml", ".msh2", ".msh2xml", ".mshxml", ".msi", ".msix", ".msixbundle",
-    ".msp", ".mst", ".msu", ".ocx", ".ops", ".oqy", ".osd", ".pcd", ".php", ".pif", ".pl", ".plg",
-    ".ppa", ".ppam", ".prf", ".prg", ".printerexport", ".ps1", ".ps1xml", ".ps2", ".ps2xml",
-    ".psc1", ".psc2", ".psd1", ".psdm1", ".psm1", ".pssc", ".pst", ".py", ".pyc", ".pyo", ".pyw",
-    ".pyz", ".pyzw", ".rb", ".rbw", ".rdp", ".reg", ".rqy", ".scf", ".scr", ".sct", ".search-ms",
-    ".searchconnector-ms", ".settingcontent-ms", ".sh", ".shb", ".shs", ".slk", ".sys", ".tcl",
-    ".theme", ".themepack", ".tmp", ".url", ".vb", ".vbe", ".vbp", ".vbs", ".vhd", ".vhdx",
-    ".vsmacros", ".vss", ".vst", ".vsw", ".webpnp", ".website", ".wlua", ".ws", ".wsb", ".wsc",
-    ".wsf", ".wsh", ".xbap", ".xla", ".xlam", ".xll", ".xnk",
+    ".a3x", ".accda", ".accdb", ".accde", ".accdr", ".ade", ".adp", ".ahk", ".app", ".appcontent-ms",
+    ".appinstaller", ".application", ".appref-ms", ".appx", ".appxbundle", ".asp", ".aspx", ".asx", ".au3",
+    ".bas", ".bash", ".bat", ".bgi", ".cab", ".cdxml", ".cer", ".chm", ".cmd", ".cnt", ".com", ".cpl", ".crt",
+    ".csh", ".der", ".deskthemepack", ".diagcab", ".docm", ".dotm", ".dqy", ".exe", ".fxp", ".gadget", ".grp",
+    ".hlp", ".hpj", ".hta", ".htc", ".ica", ".img", ".inf", ".ins", ".iqy", ".iso", ".isp", ".its", ".jar",
+    ".jnlp", ".js", ".jse", ".kix", ".ksh", ".library-ms", ".lnk", ".lua", ".mad", ".maf", ".mag", ".mam",
+    ".maq", ".mar", ".mas", ".mat", ".mau", ".mav", ".maw", ".mcf", ".mda", ".mdb", ".mde", ".mdt", ".mdw",
+    ".mdz", ".mht", ".mhtml", ".msc", ".msh", ".msh1", ".msh1xml", ".msh2", ".msh2xml", ".mshxml", ".msi",
+    ".msix", ".msixbundle", ".msp", ".mst", ".msu", ".ocx", ".odc", ".one", ".ops", ".oqy", ".osd", ".p12",
+    ".p7b", ".p7c", ".pcd", ".pfx", ".php", ".pif", ".pl", ".plg", ".potm", ".ppa", ".ppam", ".ppkg", ".ppsm",
+    ".pptm", ".prf", ".prg", ".printerexport", ".ps1", ".ps1xml", ".ps2", ".ps2xml", ".psc1", ".psc2",
+    ".psd1", ".psdm1", ".psm1", ".pssc", ".pst", ".py", ".pyc", ".pyo", ".pyw", ".pyz", ".pyzw", ".rb",
+    ".rbw", ".rdp", ".reg", ".rqy", ".scf", ".scr", ".sct", ".search-ms", ".searchconnector-ms",
+    ".settingcontent-ms", ".sh", ".shb", ".shs", ".sldm", ".slk", ".spc", ".sst", ".sys", ".tcl", ".theme",
+    ".themepack", ".tmp", ".udl", ".url", ".vb", ".vbe", ".vbp", ".vbs", ".vhd", ".vhdx", ".vsix",
+    ".vsmacros", ".vss", ".vst", ".vsto", ".vsw", ".wcx", ".webpnp", ".website", ".wlua", ".ws", ".wsb",
+    ".wsc", ".wsf", ".wsh", ".xbap", ".xla", ".xlam", ".xll", ".xlsb", ".xlsm", ".xltm", ".xnk",
 };
 // clang-format on
 
@@ -123,16 +127,27 @@ bool IsDangerousType(const CString& type)
     return type.IsEmpty() || IsOnDangerousList(type) || IsDangerousToSystem(type) || OpensAsProgram(type);
 }
 
+// A folder named "name.{class id}" is the shell object of that class (the control panel, a
+// program's own view), which the shell opens in place of the folder; the id need not be a real
+// one to be taken for that.
+bool EndsInClassId(const CString& type)
+{
+    const char* text = type;
+    return type.GetLength() >= 3 && text[1] == '{' && text[type.GetLength() - 1] == '}';
+}
+
 } // namespace
 
 // The shell goes by the type of the name it is handed, which is the short name where the code
 // page cannot hold the entry's own name (Rechnung.exe with a last character beyond the code page
-// is handed as RECHNU~1.EXE), and the system by the own name: each must pass.
+// is handed as RECHNU~1.EXE), and the system by the own name: each must pass. A type with a
+// character beyond ASCII is judged by no table, and the code page may hold it only as '?'.
 bool IsDangerousToOpen(const FindData& entry)
 {
     if (IsFolder(entry))
-        return false;
-    return IsDangerousType(TypeOf(entry)) || (entry.ownName[0] && IsDangerousType(TypeOf(entry.name)));
+        return EndsInClassId(TypeOf(entry));
+    return !HasAsciiTypes(entry) || IsDangerousType(TypeOf(entry)) ||
+           (entry.ownName[0] && IsDangerousType(TypeOf(entry.name)));
 }
 
 // Every Windows and DOS program begins with the two bytes of its header's signature, "MZ" (DOS's
@@ -148,3 +163,7 @@ bool StartsAsProgram(const CHeldEntry& held)
         return true; // what cannot be read cannot be judged
     return start == "MZ" || start == "ZM";
 }
+
+// A folder with a desktop.ini is shown as whatever that file says (a class of the shell, a
+// program's view), not as a folder of faxes.
+bool IsShellObject(const CHeldEntry& held) { return held.HoldsEntryNamed("desktop.ini"); }

@@ -3,7 +3,7 @@
 #include "platform/FolderListing.h"
 
 // The program's own settings file and the temporary files it is written through
-// ("<name>.<process>.tmp"). They are no faxes where they lie in the watched folder, however the
+// ("<name>.<number>.tmp"). They are no faxes where they lie in the watched folder, however the
 // search pattern and the settings path spell that folder.
 class COwnFiles {
 public:

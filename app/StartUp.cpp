@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "app/WatchedDir.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 
@@ -26,7 +27,7 @@ static void StartInSettingsMode(WatchState& state)
 {
     if (!ReadSettingsFile(state.settingsPath, state.settings))
         std::exit(1);
-    state.searchPattern = state.settings.Dir + "*";
+    FindWatchedDir(state);
 }
 
 static bool CanBeRead(const char* path)

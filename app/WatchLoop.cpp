@@ -1,8 +1,10 @@
 #include "WatchLoop.h"
 
 #include "app/DangerousTypes.h"
+#include "app/EntryOpener.h"
 #include "app/OwnFiles.h"
 #include "app/WaitForChange.h"
+#include "app/WatchedDir.h"
 #include "platform/Clock.h"
 #include "platform/FolderListing.h"
 #include "platform/HeldEntry.h"
@@ -90,8 +92,8 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
         return false;
     if (listing == Listing::Again)
         return state.known.beingWritten.Knows(entry) ? state.known.beingWritten.WaitsFor(entry)
-                                                     : IsBeingWritten(state.settings.Dir, entry);
-    const bool held = IsBeingWritten(state.settings.Dir, entry);
+                                                     : IsBeingWritten(WatchedDir(state), entry);
+    const bool held = IsBeingWritten(WatchedDir(state), entry);
     return (held || !IsAtRest(entry, pass, state)) &&
            state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
 }
@@ -268,24 +270,6 @@ Decision AskWhetherToShow(const Findings& found)
     return decision;
 }
 
-// Right before the shell is handed an entry by the name it was met by (which the second listing
-// has just judged), it is looked at again as it is now, and held so until the shell has it: still
-// there, still the same (its kind and time stamps: one written anew is offered anew), neither
-// name nor content a program.
-// False where it cannot be held: gone for the moment, or held by another process that shares
-// nothing (a virus scanner, a backup).
-bool OpenIfStillSafe(const CString& dir, const FindData& met)
-{
-    const CHeldEntry now(dir, met);
-    if (!now.IsHeld())
-        return false;
-    const bool same =
-        IsFolder(now.Entry()) == IsFolder(met) && NewestTimeOf(now.Entry()) == NewestTimeOf(met);
-    if (same && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))
-        now.ShellOpen();
-    return true;
-}
-
 // Whether the first listing met an entry that the second one offers: what counts from the
 // LastTime to be recorded on, and what is stamped in the last minute, was noted; what is older
 // was met, or has arrived since with a stamp that LastTime is about to pass and is at rest.
@@ -314,10 +298,11 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
     if (!listing.IsOpen())
         return;
+    CEntryOpener opener(WatchedDir(state), state.searchPattern);
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
-            !WasNotAsked(entry, decision) && !OpenIfStillSafe(state.settings.Dir, entry))
+            !WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
             state.known.NotShown(entry);
         // Held now, by a writer or by a reader that shares nothing (a virus scanner): what the
         // first listing offered of it is not shown, and LastTime may be about to pass it.
@@ -375,6 +360,7 @@ bool AsksAfterTheNextLook(WatchState& state, const Findings& found)
 
 void RunWatchPass(WatchState& state)
 {
+    FindWatchedDirIfNotFound(state);
     WatchFolderForChanges(state);
     const PassContext pass = { SecondsSince1970(), TickCount(), state.quietBeforePass,
                                COwnFiles(state.settingsPath, state.searchPattern) };

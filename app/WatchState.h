@@ -12,8 +12,12 @@
 struct WatchState {
     WatchSettings settings;
     CString settingsPath;
-    CString searchPattern;  // Dir followed by "*"
-    int64_t newestTime = 0; // newest time stamp met so far; does not start at LastTime
+    CString searchPattern; // the watched folder followed by "*"
+    // Where only the UTF-8 reading of Dir names a folder, the path that reaches it, else empty:
+    // the pass lists and opens from there, and the settings file keeps Dir as it was read.
+    CString folderOfUtf8Dir;
+    bool watchedDirFound = true; // false while Dir names no folder in either reading
+    int64_t newestTime = 0;      // newest time stamp met so far; does not start at LastTime
     // Folder mode: the first pass that lists the folder writes the settings file, also where it
     // finds nothing new, so that a start without argument finds the folder.
     bool mustRecord = false;

@@ -3,6 +3,24 @@
 #include "CodePage.h"
 
 #include <cstring>
+#include <type_traits>
+
+namespace {
+
+template <typename Char> bool HasAsciiType(const Char* name)
+{
+    const size_t length = LengthAsOpened(name);
+    size_t typeStart = length;
+    while (typeStart > 0 && name[typeStart - 1] != Char('.'))
+        --typeStart;
+    for (size_t at = typeStart > 1 ? typeStart : length; at < length; ++at) {
+        if (static_cast<std::make_unsigned_t<Char>>(name[at]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 std::string KeyOf(const FindData& entry)
 {
@@ -28,3 +46,5 @@ CString TypeOf(const FindData& entry)
 {
     return entry.ownName[0] ? TypeOf(AnsiOf(entry.ownName).c_str()) : TypeOf(entry.name);
 }
+
+bool HasAsciiTypes(const FindData& entry) { return HasAsciiType(entry.name) && HasAsciiType(entry.ownName); }

@@ -50,6 +50,10 @@ CString TypeOf(const char* name);
 // The type of the entry's own name. Characters the code page cannot hold are '?'.
 CString TypeOf(const FindData& entry);
 
+// Whether the types of every name the entry is seen by are of ASCII characters alone, as the
+// types of documents are: only then does the type judged say what the shell takes it for.
+bool HasAsciiTypes(const FindData& entry);
+
 // Owns a running listing and ends it on destruction; move-only, so it is ended exactly once.
 class CFindHandle {
 public:

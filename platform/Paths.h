@@ -9,3 +9,11 @@ CString FolderOfArgument(const CString& argument);
 
 // Whether two paths name one folder, however they are spelled ("" is the working folder).
 bool IsSameFolder(const char* first, const char* second);
+
+// The folder that a Dir read from the settings file names. Windows' Editor saves the file in
+// UTF-8 once an umlaut is typed into it, with or without a byte-order mark: where dir names no
+// folder as text of the ANSI code page but its UTF-8 reading names one, folder is the path in the
+// code page that reaches that one (its name, or where the code page cannot hold it, its short
+// name); else folder is dir. False where neither reading names a folder, as a share not reached
+// yet; text that reads the same both ways (ASCII alone) is never looked up.
+bool FindFolderOfDir(const CString& dir, CString& folder);

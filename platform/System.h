@@ -27,8 +27,13 @@ bool FlushToDisk(FILE* file);
 // held or is gone.
 bool ReplaceFileWith(const char* source, const char* target);
 
-// The id of the running process, which names its temporary files.
-DWORD CurrentProcessId();
+// A file made new for writing in binary mode; nullptr where anything lies at path already (a
+// file, a folder, a link, also one that leads nowhere) or it cannot be made. It is never opened
+// through a link.
+FILE* CreateNewFile(const char* path);
+
+// A number from the system's source of randomness, which nobody can know beforehand.
+uint64_t UnguessableNumber();
 
 // A file that a listing of the disk found, by its full path.
 struct FileFound {
@@ -36,5 +41,6 @@ struct FileFound {
     int64_t writeTime; // seconds since 1970-01-01 00:00 UTC
 };
 
-// The files whose names match a pattern with wildcards in its last part.
+// The files whose names match a pattern with wildcards in its last part; no folders, and no
+// links, which lead to something else.
 std::vector<FileFound> FindFiles(const char* pattern);

@@ -108,25 +108,24 @@ static void WriteSettingsInPlace(const char* path, const char* dir, int64_t time
     }
 }
 
-// Named for the process, so that a file of the user's is never taken for it and two instances
-// that share one settings file never write into the same one.
+// A number nobody can know beforehand, so that nobody can have put anything at that name, and
+// still a name that the recovery and the clean-up find.
 static CString TemporaryPathFor(const char* path)
 {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%lu.tmp", static_cast<unsigned long>(CurrentProcessId()));
-    return CString(path) + suffix;
+    return CString(path) + ("." + std::to_string(UnguessableNumber()) + ".tmp").c_str();
 }
 
 // Written to a file beside the settings file and then put in its place, so that a crash or a
-// full disk leaves the old settings or the new ones, never an empty or cut-off file. Where no
-// file can be created beside it, or the settings file cannot be replaced (another program holds
-// it open without delete sharing), the settings file is overwritten in place: the record matters
-// more. The temporary file goes only after that, as a failed replace may have taken the old
-// settings file away already.
+// full disk leaves the old settings or the new ones, never an empty or cut-off file. The
+// temporary file is made new, never opened through whatever lies at its name, so that no link
+// planted there can lead the write to another file. Where no file can be created beside it, or
+// the settings file cannot be replaced (another program holds it open without delete sharing),
+// the settings file is overwritten in place: the record matters more. The temporary file goes
+// only after that, as a failed replace may have taken the old settings file away already.
 void SaveSettings(const char* path, const char* dir, int64_t time, int32_t interval)
 {
     const CString tempPath = TemporaryPathFor(path);
-    FILE* temp = std::fopen(tempPath, "wb");
+    FILE* temp = CreateNewFile(tempPath);
     if (!temp) {
         WriteSettingsInPlace(path, dir, time, interval);
         return;
@@ -144,27 +143,48 @@ void SaveSettings(const char* path, const char* dir, int64_t time, int32_t inter
 
 static const char kLastLine[] = " </Velkaron>\n";
 
-// Written whole: the last of its lines is there, and the two that matter.
-static bool ReadIfComplete(const char* path, WatchSettings& settings)
+static std::string RestOf(FILE* file)
+{
+    std::string bytes;
+    char block[4096];
+    for (size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;)
+        bytes.append(block, read);
+    return bytes;
+}
+
+// A settings file as it was read, byte for byte.
+struct SettingsFound {
+    std::string bytes;
+    WatchSettings settings;
+    SettingsRead held;
+};
+
+static bool ReadWithBytes(const char* path, SettingsFound& found)
 {
     FILE* file = std::fopen(path, "rb");
     if (!file)
         return false;
-    WatchSettings read;
-    const SettingsRead held = LoadSettings(file, read);
-    char end[sizeof kLastLine] = {};
-    const long lastLength = static_cast<long>(sizeof kLastLine - 1);
-    const bool whole = std::fseek(file, -lastLength, SEEK_END) == 0 &&
-                       std::fread(end, 1, sizeof end - 1, file) == sizeof end - 1 &&
-                       std::strcmp(end, kLastLine) == 0;
+    found.held = LoadSettings(file, found.settings);
+    std::rewind(file);
+    found.bytes = RestOf(file);
     std::fclose(file);
-    if (!whole || !held.dir || !held.lastTime)
-        return false;
-    settings = read;
     return true;
 }
 
-// "<settings file>.<process id>.tmp", and nothing else that only looks like one.
+// Written whole: the last of its lines is there, and the two that matter.
+static bool IsComplete(const SettingsFound& file)
+{
+    const std::string last = kLastLine;
+    return file.held.dir && file.held.lastTime && file.bytes.size() >= last.size() &&
+           file.bytes.compare(file.bytes.size() - last.size(), last.size(), last) == 0;
+}
+
+static bool IsProperPrefixOf(const std::string& start, const std::string& bytes)
+{
+    return start.size() < bytes.size() && bytes.compare(0, start.size(), start) == 0;
+}
+
+// "<settings file>.<number>.tmp", and nothing else that only looks like one.
 static std::vector<FileFound> TemporaryFilesOf(const char* path)
 {
     std::vector<FileFound> temporary;
@@ -177,14 +197,24 @@ static std::vector<FileFound> TemporaryFilesOf(const char* path)
     return temporary;
 }
 
-// Of several, the one that got furthest: LastTime only grows.
-static bool ReadNewestCompleteTemporaryFile(const char* path, WatchSettings& settings)
+// A write in place that a kill or a power loss cut off leaves the first bytes of the temporary
+// file it was written from, which lies beside it complete: only then is that file read. A file
+// of the user's that lacks a line, or one cut inside a number, is no such prefix and is read as
+// it is. Where several fit (a file cut off so early that it tells them apart by nothing), the
+// longest is taken, and of those the one that got furthest: LastTime only grows.
+static bool ReadTemporaryFileCutOff(const char* path, const std::string& cutOff, WatchSettings& settings)
 {
     bool found = false;
+    size_t longest = 0;
     for (const FileFound& file : TemporaryFilesOf(path)) {
-        WatchSettings read;
-        if (ReadIfComplete(file.path.c_str(), read) && (!found || read.LastTime > settings.LastTime)) {
-            settings = read;
+        SettingsFound read;
+        if (!ReadWithBytes(file.path.c_str(), read) || !IsComplete(read) ||
+            !IsProperPrefixOf(cutOff, read.bytes))
+            continue;
+        if (!found || read.bytes.size() > longest ||
+            (read.bytes.size() == longest && read.settings.LastTime > settings.LastTime)) {
+            settings = read.settings;
+            longest = read.bytes.size();
             found = true;
         }
     }
@@ -193,17 +223,15 @@ static bool ReadNewestCompleteTemporaryFile(const char* path, WatchSettings& set
 
 bool ReadSettingsFile(const char* path, WatchSettings& settings)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
+    SettingsFound read;
+    read.settings = settings;
+    if (!ReadWithBytes(path, read))
         return false;
-    WatchSettings read = settings;
-    const SettingsRead held = LoadSettings(file, read);
-    std::fclose(file);
-    if (!(held.dir && held.lastTime) && ReadNewestCompleteTemporaryFile(path, settings)) {
+    if (ReadTemporaryFileCutOff(path, read.bytes, settings)) {
         SaveSettings(path, settings.Dir, settings.LastTime, settings.CheckTime);
         return true;
     }
-    settings = read;
+    settings = read.settings;
     return true;
 }
 

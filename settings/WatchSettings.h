@@ -21,10 +21,9 @@ struct SettingsRead {
 // Reads an open settings file to its end; sets each field the file holds and leaves the others.
 SettingsRead LoadSettings(FILE* file, WatchSettings& settings);
 
-// Reads the settings file at path. Where it lacks its Dir or its LastTime line, as a write in
-// place that a kill or a power loss cut off leaves it, and a complete temporary file of it lies
-// beside it, that one is read instead and the settings file written anew from it. False where
-// the settings file cannot be opened.
+// Reads the settings file at path. Where it is the first bytes of a complete temporary file of
+// it, and so a write in place that a kill or a power loss cut off, that file is read instead and
+// the settings file written anew from it. False where the settings file cannot be opened.
 bool ReadSettingsFile(const char* path, WatchSettings& settings);
 
 // Removes the temporary files of the settings file at path that kills left behind, once they are

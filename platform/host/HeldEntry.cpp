@@ -50,18 +50,31 @@ bool IsWrittenNow(const FindData& entry)
     return IsIn(StandIns().beingWritten, entry) || IsIn(StandIns().heldWithoutSharing, entry);
 }
 
+CHeldEntry::Identity IdentityOf(const FindData& entry)
+{
+    const auto index = StandIns().fileIndexes.find(entry.name);
+    return { 0, index != StandIns().fileIndexes.end() ? index->second : 0, entry.size,
+             static_cast<uint64_t>(entry.time_write) };
+}
+
+const std::vector<FindData>& FolderOf(const CString& dir)
+{
+    return StandIns().listings[std::string(dir) + "*"];
+}
+
 } // namespace
 
 // The folder as the test lays it out for the pattern of that folder, at this moment.
 CHeldEntry::CHeldEntry(const CString& dir, const FindData& met)
 {
-    const std::vector<FindData>& entries = StandIns().listings[std::string(dir) + "*"];
+    const std::vector<FindData>& entries = FolderOf(dir);
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const FindData& candidate) { return IsTheEntry(candidate, met); });
     if (found == entries.end() || IsIn(StandIns().heldWithoutSharing, met))
         return;
     m_handle = CHeldHandle(1); // the stand-in holds nothing: its handle only marks the entry as held
     m_now = *found;
+    m_identity = IdentityOf(*found);
     const std::string name = OpensByOwnName(met) ? Utf8Of(met.ownName) : std::string(met.name);
     m_path = (std::string(dir) + NameAsOpened(name) + (IsFolder(*found) ? "\\" : "")).c_str();
     ++StandIns().heldEntries;
@@ -71,17 +84,40 @@ void CHeldEntry::LetGo(intptr_t) { --StandIns().heldEntries; }
 
 bool CHeldEntry::ReadStart(std::string& start, size_t count) const
 {
+    if (StandIns().whileReading)
+        StandIns().whileReading();
     const auto found = StandIns().contents.find(m_now.name);
     const std::string content = found != StandIns().contents.end() ? found->second : "II*";
     start = content.substr(0, count);
     return IsHeld();
 }
 
-void CHeldEntry::ShellOpen() const
+bool CHeldEntry::HoldsEntryNamed(const char* name) const
+{
+    const std::vector<FindData>& entries = FolderOf(m_path);
+    return IsHeld() && IsFolder(m_now) &&
+           std::any_of(entries.begin(), entries.end(),
+                       [&](const FindData& entry) { return strcasecmp(entry.name, name) == 0; });
+}
+
+// The entry that the held one's name leads to now, looked up as at the hold.
+bool CHeldEntry::IsStillAtItsPath() const
+{
+    const std::string path(m_path);
+    const std::string name = OpensByOwnName(m_now) ? Utf8Of(m_now.ownName) : NameAsOpened(m_now.name);
+    const size_t nameStart = path.size() - name.size() - (IsFolder(m_now) ? 1 : 0);
+    const std::vector<FindData>& entries = FolderOf(path.substr(0, nameStart).c_str());
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const FindData& candidate) { return IsTheEntry(candidate, m_now); });
+    return IsHeld() && found != entries.end() && IsFolder(*found) == IsFolder(m_now) &&
+           IdentityOf(*found) == m_identity;
+}
+
+void CHeldEntry::ShellOpen(const CString& shellClass) const
 {
     if (!IsHeld())
         return;
-    StandIns().shellOpened.push_back(std::string(m_path));
+    ShellOpenOnHost(std::string(m_path), std::string(shellClass));
     if (StandIns().whileOpening)
         StandIns().whileOpening();
 }

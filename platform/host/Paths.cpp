@@ -24,3 +24,11 @@ bool IsSameFolder(const char* first, const char* second)
 {
     return strcasecmp(Normalised(first).c_str(), Normalised(second).c_str()) == 0;
 }
+
+bool FindFolderOfDir(const CString& dir, CString& folder)
+{
+    const auto found = StandIns().foldersOfUtf8Dirs.find(std::string(dir));
+    folder = found != StandIns().foldersOfUtf8Dirs.end() ? CString(found->second.c_str()) : dir;
+    const std::vector<std::string>& missing = StandIns().dirsOfNoFolder;
+    return std::find(missing.begin(), missing.end(), std::string(dir)) == missing.end();
+}

@@ -14,6 +14,13 @@
 #include <vector>
 
 struct HostStandIns {
+    struct OpenCommand {
+        std::string line;
+        std::string program;
+    };
+    inline static const OpenCommand kViewer = { "\"C:\\Viewer\\viewer.exe\" \"%1\"",
+                                                "C:\\Viewer\\viewer.exe" };
+
     std::vector<std::string> arguments; // the command line, program path first
     bool shiftJisCodePage = false;      // else a single-byte code page
 
@@ -22,15 +29,30 @@ struct HostStandIns {
     int openListings = 0;
     std::function<void()> whileListing; // runs before a listing delivers each entry after its first
 
-    // Paths the shell was handed; a name the code page cannot hold is in UTF-8 there.
+    // Paths the shell opened; a name the code page cannot hold is in UTF-8 there. As Wine's, the
+    // shell expands the environment's variables in a path it is handed without a class.
     std::vector<std::string> shellOpened;
+    std::vector<std::string> shellClasses; // the class each was opened by, "" for none
+    std::map<std::string, std::string> environment = { { "USERNAME", "root" }, { "WINDIR", "C:\\windows" } };
     std::vector<std::string> dangerousToSystem; // extensions, such as ".exe"
-    struct OpenCommand {
-        std::string line;
-        std::string program;
+    // A class (an extension, or "Folder") -> what its "open" runs: a viewer for the usual types
+    // of faxes, the file manager for folders.
+    std::map<std::string, OpenCommand> openCommands = {
+        { ".tif", kViewer },
+        { ".tiff", kViewer },
+        { ".pdf", kViewer },
+        { ".png", kViewer },
+        { ".jpg", kViewer },
+        { ".jpeg", kViewer },
+        { ".gif", kViewer },
+        { ".bmp", kViewer },
+        { ".txt", kViewer },
+        { "Folder", { "C:\\Windows\\explorer.exe /idlist,%I,%L", "C:\\Windows\\explorer.exe" } },
     };
-    std::map<std::string, OpenCommand> openCommands; // extension -> what its "open" runs
-    std::map<std::string, std::string> contents;     // a file's name -> how it begins; else a TIFF's
+    std::vector<std::string> storeAppTypes;      // opened by a store app: an "open" without command
+    std::map<std::string, std::string> contents; // a file's name -> how it begins; else a TIFF's
+    std::map<std::string, uint64_t> fileIndexes; // a file's name -> its index; else 0
+    std::function<void()> whileReading;          // runs while the start of each held file is read
     std::vector<DWORD> sleeps;
 
     // The entries looked at and held right before each open, found in the listing of their
@@ -43,7 +65,7 @@ struct HostStandIns {
     std::function<int64_t()> clock;       // where set, the clock's time in place of now
     DWORD ticks = 0;                      // in milliseconds: sleeps and waits move it on
     std::function<void()> whilePrompting; // runs while each prompt is shown
-    std::function<void()> whileOpening;   // runs while the shell opens each entry
+    std::function<void()> whileOpening;   // runs while the shell opens each entry or folder
 
     // Change notifications: whether folders can be watched, and the changes to come, at the tick
     // each happens. A change while nothing waits is kept and ends the next wait at once, as the
@@ -69,6 +91,10 @@ struct HostStandIns {
     DWORD newerAtTick = 0;
 
     std::string workingFolder = "C:\\Arbeit\\"; // what relative paths are relative to
+    // Dirs of the settings file that name a folder only read as UTF-8 -> the path that reaches it;
+    // and Dirs that name no folder in either reading. Any other Dir names its folder as it is.
+    std::map<std::string, std::string> foldersOfUtf8Dirs;
+    std::vector<std::string> dirsOfNoFolder;
 
     // The prompt: each DoModal takes the next answer (IDOK, IDCANCEL, or -1 for a dialog that
     // cannot be created); with none left it gives -1.
@@ -104,6 +130,9 @@ struct HostStandIns {
     enum class Replace { Renames, FailsKeepingTarget, FailsRemovingTarget };
     Replace replace = Replace::Renames;
     std::vector<std::string> replacedWith; // the source of each replace asked for
+    // The numbers that the source of randomness gives, as a writer of the share would have to
+    // foresee them; once they are used up, random ones.
+    std::deque<uint64_t> unguessableNumbers;
 };
 
 // What the resource stand-ins hand out.
@@ -122,6 +151,9 @@ FindData MakeEntry(const char* name, int64_t timeWrite, int64_t timeCreate, unsi
 // the name with '?'), and keeps ownName beside it.
 FindData MakeUnicodeEntry(const char* name, const wchar_t* ownName, int64_t timeWrite, int64_t timeCreate,
                           unsigned attrib = 0);
+
+// What the shell stand-in does with an open: records the path as the shell takes it and the class.
+void ShellOpenOnHost(const std::string& path, const std::string& shellClass);
 
 // Puts an entry into the folder of a pattern while it may be being listed, at its place in name
 // order; a running listing delivers it only if that place lies ahead of its cursor, as NTFS does.

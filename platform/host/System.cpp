@@ -2,12 +2,14 @@
 
 #include "platform/System.h"
 
+#include <fcntl.h>
 #include <glob.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 
 static std::vector<const char*> s_argumentPointers;
 
@@ -47,7 +49,26 @@ bool ReplaceFileWith(const char* source, const char* target)
     return std::rename(source, target) == 0;
 }
 
-DWORD CurrentProcessId() { return static_cast<DWORD>(getpid()); }
+FILE* CreateNewFile(const char* path)
+{
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor == -1)
+        return nullptr;
+    FILE* opened = fdopen(descriptor, "wb");
+    if (!opened)
+        close(descriptor);
+    return opened;
+}
+
+uint64_t UnguessableNumber()
+{
+    std::deque<uint64_t>& known = StandIns().unguessableNumbers;
+    if (known.empty())
+        return (uint64_t{ std::random_device()() } << 32) | std::random_device()();
+    const uint64_t number = known.front();
+    known.pop_front();
+    return number;
+}
 
 std::vector<FileFound> FindFiles(const char* pattern)
 {
@@ -56,7 +77,7 @@ std::vector<FileFound> FindFiles(const char* pattern)
     if (glob(pattern, 0, nullptr, &found) == 0) {
         for (size_t i = 0; i < found.gl_pathc; ++i) {
             struct stat status {};
-            if (stat(found.gl_pathv[i], &status) == 0 && S_ISREG(status.st_mode))
+            if (lstat(found.gl_pathv[i], &status) == 0 && S_ISREG(status.st_mode))
                 files.push_back({ found.gl_pathv[i], static_cast<int64_t>(status.st_mtime) });
         }
     }

@@ -1,6 +1,7 @@
 #include "FoundEntry.h"
 
 #include "platform/CodePage.h"
+#include "platform/win32/Wide.h"
 
 #include <cstring>
 #include <cwchar>
@@ -11,17 +12,9 @@ namespace {
 const int64_t kTicksPerSecond = 10000000;            // file times count 100 ns
 const int64_t kTicksBefore1970 = 116444736000000000; // from 1601-01-01, where file times begin
 
-// Whether the ANSI code page holds a name exactly: no character replaced, none turned into a
-// look-alike, and converted back it is the very same name. Where it does, ansi holds it.
 bool IsHeldAs(const wchar_t* name, char (&ansi)[sizeof FindData::name])
 {
-    BOOL usedDefault = FALSE;
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, ansi, sizeof ansi, "?", &usedDefault) ==
-            0 ||
-        usedDefault)
-        return false;
-    wchar_t back[MAX_PATH];
-    return MultiByteToWideChar(CP_ACP, 0, ansi, -1, back, MAX_PATH) != 0 && std::wcscmp(back, name) == 0;
+    return IsHeldAsAnsi(name, ansi, sizeof ansi);
 }
 
 // As much of the text as fits, never half of a double-byte character: in a double-byte code page

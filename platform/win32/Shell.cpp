@@ -3,6 +3,7 @@
 
 #include "platform/Shell.h"
 #include "platform/CodePage.h"
+#include "platform/win32/OpenByShell.h"
 #include "platform/win32/Wide.h"
 
 namespace {
@@ -51,6 +52,20 @@ bool IsDangerousToSystem(const CString& type)
            assocIsDangerous(wideType) != FALSE;
 }
 
+// What "open" of a class runs where it has no command: a handler the system calls (Windows 7) or
+// a store app (Windows 10). Named by their numbers, as the headers name them only for those
+// Windows.
+const ASSOCSTR kDelegateExecute = static_cast<ASSOCSTR>(18);
+const ASSOCSTR kAppId = static_cast<ASSOCSTR>(21);
+
+bool HasOpen(const CString& shellClass)
+{
+    static const bool canAsk = FindInShlwapi<AssocQueryStringFunction>("AssocQueryStringW") != nullptr;
+    CString found;
+    return !canAsk || QueryOpen(shellClass, ASSOCSTR_COMMAND, found) ||
+           QueryOpen(shellClass, kDelegateExecute, found) || QueryOpen(shellClass, kAppId, found);
+}
+
 bool LookUpOpenCommand(const CString& type, OpenCommand& command)
 {
     if (type.IsEmpty() || !QueryOpen(type, ASSOCSTR_COMMAND, command.line))
@@ -58,4 +73,9 @@ bool LookUpOpenCommand(const CString& type, OpenCommand& command)
     if (!QueryOpen(type, ASSOCSTR_EXECUTABLE, command.program))
         command.program = CString();
     return true;
+}
+
+void ShellOpenFolder(const CString& folder, const CString& shellClass)
+{
+    OpenByShell(WideStringOf(folder), shellClass);
 }

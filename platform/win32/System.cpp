@@ -1,5 +1,7 @@
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
+#include <ntsecapi.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -86,7 +88,32 @@ bool ReplaceFileWith(const char* source, const char* target)
     return MoveInto(source, target);
 }
 
-DWORD CurrentProcessId() { return GetCurrentProcessId(); }
+// CREATE_NEW fails wherever the name is taken, by a link too, so that nothing is followed; the
+// C runtime's "wx" is not known to every msvcrt.
+FILE* CreateNewFile(const char* path)
+{
+    const HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
+    if (descriptor == -1) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    FILE* opened = _fdopen(descriptor, "wb");
+    if (!opened)
+        _close(descriptor);
+    return opened;
+}
+
+// RtlGenRandom is in ADVAPI32 on every Windows since XP.
+uint64_t UnguessableNumber()
+{
+    uint64_t number = 0;
+    RtlGenRandom(&number, sizeof number);
+    return number;
+}
 
 std::vector<FileFound> FindFiles(const char* pattern)
 {
@@ -98,7 +125,7 @@ std::vector<FileFound> FindFiles(const char* pattern)
     if (listing == INVALID_HANDLE_VALUE)
         return files;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
             files.push_back({ folder + found.cFileName, SecondsSince1970Of(found.ftLastWriteTime) });
     } while (FindNextFileA(listing, &found));
     FindClose(listing);

@@ -414,6 +414,48 @@ class SettingsFileCutOff(FaultCase):
         expected = settings_bytes(self.folder, NOW - 100, 1)
         self.assertEqual(self.wait_settings(expected), expected)
 
+    def test_a_hand_made_file_without_last_time_is_read_as_it_is_beside_a_stray_temporary_file(self):
+        elsewhere = os.path.join(self.dir, "Anderswo")
+        os.mkdir(elsewhere)
+        put_file(os.path.join(elsewhere, "fremd.tif"), NOW - 100)
+        stray = settings_bytes(windows_path(elsewhere) + "\\", NOW - 500, 1)
+        with open(self.settings_path + ".4242.tmp", "wb") as file:
+            file.write(stray)
+        self.write_settings(f"<Dir>{self.folder}</Dir>\r\n<CheckTime>1</CheckTime>\r\n".encode())
+        put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
+        self.start_logged()
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax.tif"])
+        expected = settings_bytes(self.folder, NOW - 100, 1)
+        self.assertEqual(self.wait_settings(expected), expected)
+
+
+class LinksAtTheTemporaryNames(FaultCase):
+    """Whoever can write beside the settings file plants links at the names its temporary file
+    took before: the process ids that Wine hands out (multiples of 4, from 0x20 on), to a file of
+    the user's and to one that does not exist yet."""
+
+    def test_no_file_but_the_settings_file_changes(self):
+        letter = os.path.join(self.dir, "Brief.txt")
+        with open(letter, "wb") as file:
+            file.write(b"Sehr geehrte Damen und Herren")
+        missing = os.path.join(self.dir, "Neu.txt")
+        links = {}
+        for pid in range(0x20, 0x2020, 4):
+            link = f"{self.settings_path}.{pid}.tmp"
+            os.symlink(missing if pid % 8 == 4 else letter, link)
+            links[link] = os.readlink(link)
+        put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
+        self.start(self.exe, self.folder)
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax.tif"])
+        expected = settings_bytes(self.folder, NOW - 100, 30)
+        self.assertEqual(self.wait_settings(expected), expected)
+        with open(letter, "rb") as file:
+            self.assertEqual(file.read(), b"Sehr geehrte Damen und Herren")
+        self.assertFalse(os.path.lexists(missing))
+        self.assertEqual({link: os.readlink(link) for link in self.temporary_files()}, links)
+
 
 class BadSettingsFiles(FaultCase):
     def test_program_does_not_crash_and_reads_what_the_line_scanner_finds(self):

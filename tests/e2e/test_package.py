@@ -23,7 +23,7 @@ def version():
 def german_section():
     with open(os.path.join(TOP, "README.md"), encoding="utf-8") as file:
         readme = file.read()
-    return re.search(r"^## Bedienung\n.*?(?=^## |\Z)", readme, re.MULTILINE | re.DOTALL).group(0)
+    return re.search(r"^## Anleitung\n.*?(?=^## |\Z)", readme, re.MULTILINE | re.DOTALL).group(0)
 
 
 class Package(unittest.TestCase):
@@ -40,6 +40,7 @@ class Package(unittest.TestCase):
         with zipfile.ZipFile(cls.zip) as archive:
             cls.names = archive.namelist()
             cls.files = {name: archive.read(name) for name in cls.names}
+            cls.infos = {info.filename: info for info in archive.infolist()}
 
     def test_prints_the_path_it_wrote(self):
         self.assertIn(self.zip, self.printed)
@@ -52,6 +53,10 @@ class Package(unittest.TestCase):
             tested = file.read()
         self.assertTrue(self.files["Velkaron.exe"] == tested,
                         f"the zip's Velkaron.exe differs from {BUILD}/Velkaron.exe")
+
+    def test_readme_can_be_read_by_everyone_once_unpacked(self):
+        mode = self.infos["LIESMICH.txt"].external_attr >> 16
+        self.assertEqual(mode & 0o777, 0o644, oct(mode))
 
     def test_readme_is_utf8_with_a_byte_order_mark_and_crlf_line_ends(self):
         readme = self.files["LIESMICH.txt"]
@@ -69,13 +74,13 @@ class Package(unittest.TestCase):
 
     def test_readme_begins_with_a_title_with_the_version(self):
         title, underline = self.text().split("\n")[:2]
-        self.assertEqual(title, f"Velkaron {version()}: Bedienung")
+        self.assertEqual(title, f"Velkaron {version()}: Anleitung")
         self.assertEqual(underline, "=" * len(title))
 
     def test_readme_has_every_word_of_the_german_section_in_its_order(self):
         section = re.sub(r"^```.*$|^#+ |\*\*|`", "", german_section(), flags=re.MULTILINE).split()
         lines = self.text().split("\n")[2:]
-        text = " ".join(line for line in lines if not re.fullmatch(r"[-=]+", line)).split()
+        text = " ".join(line for line in lines if not re.fullmatch(r"[-=~]+", line)).split()
         self.assertEqual(text, section[1:])
 
 

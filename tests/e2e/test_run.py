@@ -1,6 +1,8 @@
 """tools/run as a newcomer meets it: without a desktop the prompt comes to the terminal and is
-answered there; with one, "Anzeigen" hands the fax to the desktop's own viewer. Either way the
-paths the shell was asked to open are printed, folders and names beyond the code page too. A
+answered there; with one, "Anzeigen" hands faxes and folders to the desktop's own viewer, and a
+type the desktop has no viewer for is said in one line. Either way the paths the shell was asked
+to open are printed, folders and names beyond the code page too, and a fax that holds a program
+is said not to be opened. A start from the settings file goes on where the last run left off. A
 second run on the same build/run is refused, and Ctrl+C ends a run quietly with exit code 0."""
 import os
 import pty
@@ -11,6 +13,7 @@ import signal
 import stat
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -210,6 +213,28 @@ class WithoutADesktop(RunCase):
         again.assert_ended_quietly(self)
 
 
+    def test_a_start_from_the_settings_file_offers_only_what_came_since(self):
+        dealt_with = self.drop("erledigt.tif")
+        self.ask()
+        self.answer(b"a", "Anzeigen")
+        self.wait_opened([dealt_with])
+        self.assertTrue(self.terminal.end())
+
+        again = Terminal(self.env, "--from-settings")
+        self.addCleanup(again.end)
+        settings = os.path.join(self.home, "build", "run", "Velkaron.vlk")
+        self.assertTrue(again.wait_for(r"^run: watching " + re.escape(self.faxes) + r"/?, from the settings file "
+                                       + re.escape(settings)), again.output)
+        self.terminal = again
+        new = self.drop("neu.tif")
+        self.ask()
+        self.answer(b"a", "Anzeigen")
+        self.wait_opened([new])
+        self.assertTrue(again.end())
+        self.assertNotIn(windows(dealt_with), again.output)
+        again.assert_ended_quietly(self)
+
+
 class Arguments(RunCase):
     """A file stands for its folder, as for Velkaron itself; a missing folder is made, and said."""
 
@@ -233,9 +258,20 @@ class Arguments(RunCase):
         self.assertIn(f"run: watching {missing} (Ctrl+C ends it)", output)
         self.assertNotIn("mkdir", output)
 
+    def test_a_start_from_the_settings_file_before_there_is_one_says_what_to_do_first(self):
+        done = subprocess.run([RUN, "--from-settings"], env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, timeout=300)
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        settings = os.path.join(self.home, "build", "run", "Velkaron.vlk")
+        self.assertIn(f"run: there is no settings file {settings} yet: start tools/run once with a folder",
+                      done.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.home, "build", "run", "prefix")))
+
 
 class WithADesktop(RunCase):
-    """The desktop's viewer is a stand-in xdg-open on the PATH that notes what it was given."""
+    """The desktop's viewer is a stand-in xdg-open on the PATH that notes what it was given and
+    talks on stderr as the real one does; the desktop's settings, of the case's own, have a
+    viewer for PDF files and folders and none for TIFF files."""
 
     def setUp(self):
         super().setUp()
@@ -245,34 +281,81 @@ class WithADesktop(RunCase):
         self.handed = os.path.join(self.home, "xdg-open.log")
         viewer = os.path.join(viewers, "xdg-open")
         with open(viewer, "w") as file:
-            file.write(f"#!/bin/sh\nprintf '%s\\n' \"$*\" >> '{self.handed}'\n")
+            file.write(f"#!/bin/sh\nprintf '%s\\n' \"$*\" >> '{self.handed}'\n"
+                       "echo 'xdg-open: firefox: not found' >&2\n")
         os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
-        self.env.update(DISPLAY=self.display, PATH=viewers + os.pathsep + os.environ["PATH"])
+        desktop = os.path.join(self.home, "desktop")
+        os.makedirs(os.path.join(desktop, "applications"))
+        with open(os.path.join(desktop, "mimeapps.list"), "w") as file:
+            file.write("[Default Applications]\napplication/pdf=viewer.desktop\ninode/directory=viewer.desktop\n")
+        with open(os.path.join(desktop, "applications", "viewer.desktop"), "w") as file:
+            file.write(f"[Desktop Entry]\nType=Application\nName=Viewer\nExec={viewer} %f\n")
+        for name in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"):
+            self.env.pop(name, None)
+        self.env.update(DISPLAY=self.display, PATH=viewers + os.pathsep + os.environ["PATH"],
+                        XDG_CONFIG_HOME=desktop, XDG_CONFIG_DIRS=desktop, XDG_DATA_HOME=desktop,
+                        XDG_DATA_DIRS=desktop)
+        self.run = subprocess.Popen([RUN], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        self.addCleanup(self.run.stdout.close)
+        self.addCleanup(self.run.wait)
+        self.addCleanup(lambda: self.run.poll() is None and os.killpg(self.run.pid, signal.SIGINT))
+        self.printed = []
+        self.reader = threading.Thread(target=lambda: self.printed.extend(self.run.stdout), daemon=True)
+        self.reader.start()
+        os.makedirs(self.faxes, exist_ok=True)
+
+    def output(self):
+        return "".join(self.printed)
 
     def handed_over(self):
         if not os.path.exists(self.handed):
             return []
         with open(self.handed) as file:
-            return file.read().splitlines()
+            return sorted(file.read().splitlines())
 
-    def test_show_hands_the_fax_to_the_desktops_viewer_and_prints_it(self):
-        run = subprocess.Popen([RUN], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, start_new_session=True)
-        self.addCleanup(run.wait)
-        self.addCleanup(lambda: run.poll() is None and os.killpg(run.pid, signal.SIGINT))
-        os.makedirs(self.faxes, exist_ok=True)
-        fax = self.drop("fax.pdf")
-        prompt = wait_for(lambda: xdotool(self.env, "search", "--onlyvisible", "--name",
-                                          PROMPT_TITLE_PATTERN), 120)
+    def show(self):
+        prompt = wait_for(lambda: xdotool(self.env, "search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN), 120)
         self.assertTrue(prompt, "the prompt did not show on the desktop")
         xdotool(self.env, "key", "--window", prompt[0], "Return")
-        self.assertEqual(wait_for(self.handed_over, 60), ["file://" + fax])
 
-        os.killpg(run.pid, signal.SIGINT)
-        output, _ = run.communicate(timeout=60)
-        self.assertRegex(output, opened_line(fax))
-        self.assertEqual(run.returncode, 0, output)
+    def end(self):
+        """Ctrl+C; what tools/run printed, once it has ended quietly."""
+        os.killpg(self.run.pid, signal.SIGINT)
+        self.run.wait(60)
+        self.reader.join(60)
+        output = self.output()
+        self.assertEqual(self.run.returncode, 0, output)
         self.assertIsNone(NOISE.search(output), output)
+        self.assertNotIn("xdg-open:", output)
+        return output
+
+    def test_show_hands_faxes_and_folders_to_the_desktops_viewer_and_prints_them(self):
+        # Beside the /tmp the case lives in, a folder whose Windows path holds "\r" as well: the
+        # path reaches the viewer as it is, with no escape taken for a tab or a line end.
+        folder = os.path.join(self.faxes, "rechnungen")
+        os.mkdir(folder)
+        fax = put_file(os.path.join(self.faxes, "fax.pdf"), time.time(), b"%PDF-1.4\n")
+        self.show()
+        self.assertEqual(wait_for(lambda: len(self.handed_over()) == 2 and self.handed_over(), 60),
+                         sorted([fax, folder + "/"]), self.handed_over())
+        output = self.end()
+        self.assertRegex(output, opened_line(fax))
+        self.assertRegex(output, opened_line(folder + "/"))
+        self.assertNotIn("cannot show", output)
+
+    def test_a_type_without_a_viewer_and_a_program_in_a_faxs_name_are_each_said_in_one_line(self):
+        scan = self.drop("scan.tif")
+        program = put_file(os.path.join(self.faxes, "rechnung.pdf"), time.time(), b"MZ\x90\x00")
+        self.show()
+        cannot_show = re.compile(r"^run: \d\d:\d\d:\d\d cannot show " + re.escape(windows(scan)) +
+                                 r": this desktop has no viewer for image/tiff; install .*evince.*$", re.MULTILINE)
+        self.assertTrue(wait_for(lambda: cannot_show.search(self.output()), 60), self.output())
+        output = self.end()
+        self.assertEqual(len(cannot_show.findall(output)), 1, output)
+        self.assertEqual(self.handed_over(), [])
+        self.assertRegex(output, r"(?m)^run: \d\d:\d\d:\d\d rechnung\.pdf will not be opened: it holds a program")
+        self.assertNotIn(windows(program), output)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,9 @@
 while the prompt waits, names the shell sees otherwise than they look, programs by content and by
 what is installed, time stamps ahead of the clock, and the program's own files in the folder."""
 import os
+import pwd
 import shutil
+import stat
 import subprocess
 import time
 import unittest
@@ -101,6 +103,118 @@ class WhatTheShellIsHanded(SettingsModeCase):
         self.assertEqual(self.opened(), [self.folder + "fax.tif"])
         expected = settings_bytes(self.folder, NOW - 100, 1)
         self.assertEqual(self.wait_settings(expected), expected)
+
+
+# A Linux program that leaves the file that MARKER names when it runs.
+MARKER_PROGRAM = r"""
+#include <stdio.h>
+int main(void) { FILE* f = fopen(MARKER, "w"); return f ? fclose(f) : 1; }
+"""
+
+
+def executable(path):
+    os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
+    return path
+
+
+class WhatTheShellRuns(SettingsModeCase):
+    """Wine's shell runs every file with the Unix execute bit that it is handed by its path alone,
+    whatever its type, and expands environment variables in that path."""
+
+    def script(self, path, marker):
+        with open(path, "w") as file:
+            file.write(f"#!/bin/sh\ntouch '{marker}'\n")
+        os.utime(path, (NOW - 100, NOW - 100))
+        return executable(path)
+
+    def elf(self, path, marker):
+        source = os.path.join(self.dir, "marker.c")
+        with open(source, "w") as file:
+            file.write(MARKER_PROGRAM)
+        subprocess.run(["cc", f'-DMARKER="{marker}"', "-o", path, source], check=True)
+        os.utime(path, (NOW - 100, NOW - 100))
+        return executable(path)
+
+    def test_no_executable_runs_whatever_its_type_and_the_fax_beside_them_opens(self):
+        ran = os.path.join(self.dir, "ran")
+        os.mkdir(ran)
+        put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
+        self.script(os.path.join(self.faxes, "fax0002.tif"), os.path.join(ran, "fax0002.tif"))
+        self.script(os.path.join(self.faxes, "Lieferung.xyz"), os.path.join(ran, "Lieferung.xyz"))
+        self.elf(os.path.join(self.faxes, "Paket.dat"), os.path.join(ran, "Paket.dat"))
+        program = self.elf(os.path.join(self.dir, "programm"), os.path.join(ran, "Scan.tif"))
+        os.symlink(program, os.path.join(self.faxes, "Scan.tif"))
+        os.utime(os.path.join(self.faxes, "Scan.tif"), (NOW - 100, NOW - 100))
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        self.answer("Return")
+        # The script and the link under a fax's type go to its viewer, which runs nothing.
+        expected = [self.folder + name for name in ("fax.tif", "fax0002.tif", "Scan.tif")]
+        self.assertEqual(self.wait_opened(3), expected)
+        self.assertEqual(wait_for(lambda: os.listdir(ran), timeout=5), [], "these ran")
+        self.assertEqual(self.opened(), expected)
+
+    def test_names_with_percent_signs_are_opened_as_they_are(self):
+        # An old program named after the user, beside a new fax whose name names the user.
+        user = pwd.getpwuid(os.getuid()).pw_name
+        old = os.path.join(self.faxes, user + ".tif")
+        self.put_program(old, NOW - 1000)
+        executable(old)
+        put_file(os.path.join(self.faxes, "%USERNAME%.tif"), NOW - 100)
+        put_file(os.path.join(self.faxes, "%WINDIR%.tif"), NOW - 100)
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        self.answer("Return")
+        expected = [self.folder + "%USERNAME%.tif", self.folder + "%WINDIR%.tif"]
+        self.assertEqual(self.wait_opened(2), expected)
+        self.assert_never_runs(os.path.join(self.faxes, user + ".log"))
+        self.assertEqual(self.opened(), expected)
+
+
+class FoldersOpenedByTheRecorder(SettingsModeCase):
+    def setUp(self):
+        super().setUp()
+        # The shell's class of folders opens with the recorder too, as tools/run's prefix has it.
+        self.reg("delete", r"HKCR\Folder\shell\open\ddeexec", "/f")
+        self.reg("add", r"HKCR\Folder\shell\open\command", "/ve", "/d",
+                 f'"{windows_path(self.recorder)}" "%1"', "/f")
+
+    def put_folder(self, name, holding=()):
+        path = os.path.join(self.faxes, name)
+        os.mkdir(path)
+        for inside in holding:
+            with open(os.path.join(path, inside), "w") as file:
+                file.write("[.ShellClassInfo]\nCLSID2={21EC2020-3AEA-1069-A2DD-08002B30309D}\n")
+        os.utime(path, (NOW - 100, NOW - 100))
+
+
+class ShellObjects(FoldersOpenedByTheRecorder):
+    def test_a_folder_named_after_a_class_or_holding_a_desktop_ini_is_never_opened(self):
+        put_file(os.path.join(self.faxes, "fax.tif"), NOW - 100)
+        self.put_folder("Akten.{21EC2020-3AEA-1069-A2DD-08002B30309D}")
+        self.put_folder("Ablage", ["Desktop.ini"])
+        self.put_folder("Post", ["desktop.ini.txt"])
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        self.answer("Return")
+        expected = [self.folder + "fax.tif", self.folder + "Post\\"]
+        self.assertEqual(self.wait_opened(2), expected)
+        self.assertIsNone(wait_for(lambda: len(self.opened()) > 2 or None, timeout=5), "a shell object was opened")
+
+
+class ManyFilesInOneAnswer(FoldersOpenedByTheRecorder):
+    def test_three_hundred_files_open_ten_viewers_and_then_the_folder(self):
+        names = [f"fax{number:03}.tif" for number in range(300)]
+        for name in names:
+            put_file(os.path.join(self.faxes, name), NOW - 100)
+        self.write_settings(NOW - 500)
+        self.start(self.exe)
+        self.answer("Return")
+        expected = [self.folder + name for name in names[:10]] + [self.folder]
+        self.assertEqual(self.wait_opened(11), expected)
+        self.assertIsNone(wait_for(lambda: len(self.opened()) > 11 or None, timeout=5), "more were opened")
+        settings = settings_bytes(self.folder, NOW - 100, 1)
+        self.assertEqual(self.wait_settings(settings), settings)
 
 
 class StampsAheadOfTheClock(SettingsModeCase):

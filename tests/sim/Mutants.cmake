@@ -3,9 +3,10 @@
 # file holds once and what takes its place. Retarget them here when the pass changes.
 
 # The open trusts what the listing said, not what is there right before it.
-velkaron_mutant(open-without-the-check app/WatchLoop.cpp "dangerous entry opened"
-    [=[    if (same && !IsDangerousToOpen(now.Entry()) && !StartsAsProgram(now))]=]
-    [=[    if (same || true)]=])
+velkaron_mutant(open-without-the-check app/EntryOpener.cpp "dangerous entry opened"
+    [=[    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) || StartsAsProgram(now) ||
+        IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) || !now.IsStillAtItsPath())]=]
+    [=[    if ((IsAsMet(now.Entry(), met) && false) || (ShellClassOf(now.Entry(), shellClass) && false))]=])
 
 # The record passes a file still being written, so that its finished stamp lies behind LastTime.
 velkaron_mutant(record-past-a-busy-file app/WatchLoop.cpp "lost"

@@ -266,9 +266,35 @@ void COracle::Prompted(int answer)
     m_answers.push_back(answer);
 }
 
+// Past the bound of opens for one answer, the folder itself is opened: what it holds is shown
+// there, what was due as certainly as by an open of its own.
+void COracle::ShownInTheFolder()
+{
+    Say("opened the folder");
+    for (const auto& [name, index] : m_present) {
+        Fax& fax = m_faxes[index];
+        if (fax.offer != Fax::None || !IsSafe(*m_world->Find(fax.name)))
+            continue;
+        if (!IsDue(fax)) {
+            fax.offer = Fax::Maybe;
+            continue;
+        }
+        ++m_figures.offered;
+        fax.offer = Fax::Certain;
+        fax.offerPass = m_pass;
+        fax.offerRun = m_run;
+        fax.offerPassKilled = false;
+        fax.mayReturn.clear();
+    }
+}
+
 void COracle::Opened(const std::string& path)
 {
     Refresh();
+    if (path == kWatchedDir) {
+        ShownInTheFolder();
+        return;
+    }
     ++m_figures.opened;
     Say("opened " + path);
     std::string name = path.substr(std::string(kWatchedDir).size());

@@ -87,6 +87,7 @@ private:
 
     Fax* Current(const std::string& name);
     bool IsDue(const Fax& fax) const;
+    void ShownInTheFolder();
     void Report(const std::string& kind, const std::string& detail);
     void Say(const std::string& what) const;
     std::string Name(const Fax& fax) const;

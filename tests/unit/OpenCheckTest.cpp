@@ -155,6 +155,7 @@ protected:
         m_state.settingsPath = "Velkaron.vlk";
         m_state.settings.Dir = GetParam().dir;
         m_state.searchPattern = m_state.settings.Dir + "*";
+        StandIns().openCommands[".vlk"] = HostStandIns::kViewer; // as where it opens in an editor
     }
     void TearDown() override
     {

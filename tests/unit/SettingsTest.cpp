@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,8 +47,11 @@ Names Entries(const std::string& folder)
     return names;
 }
 
-// The settings path, a dot, the process id in decimal, ".tmp".
-std::string TemporaryPath(const std::string& path) { return path + "." + std::to_string(getpid()) + ".tmp"; }
+// The settings path, a dot, the number in decimal, ".tmp".
+std::string TemporaryPath(const std::string& path, uint64_t number)
+{
+    return path + "." + std::to_string(number) + ".tmp";
+}
 
 WatchSettings Before()
 {
@@ -88,6 +93,10 @@ std::string Crlf(std::string text)
 const ReadCase kReadCases[] = {
     { "AsWritten", kWritten, "C:\\Faxe\\", 1700000000, 30 },
     { "CrLfWithClosingTags", Crlf(kWritten), "C:\\Faxe\\", 1700000000, 30 },
+    // The Editor's UTF-8 with a byte-order mark: three bytes before the first line.
+    { "ByteOrderMark", "\xEF\xBB\xBF" + std::string(kWritten), "C:\\Faxe\\", 1700000000, 30 },
+    { "ByteOrderMarkRightBeforeATag", "\xEF\xBB\xBF<Dir>C:\\Fax Eingang \xC3\x84\\</Dir>\n",
+      "C:\\Fax Eingang \xC3\x84\\", 11, 22 },
     { "TagsInAnyCaseAndOrder", "<CHECKTIME>7</CHECKTIME>\n<lasttime>5</lasttime>\n\t<dIR>E:\\x\\</dir>\n",
       "E:\\x\\", 5, 7 },
     { "DirWithoutClosingTagKeepsLf", "  <Dir>C:\\Faxe\\\n", "C:\\Faxe\\\n", 11, 22 },
@@ -192,16 +201,6 @@ TEST(WriteSettings, ReadsBackWhatItWrote)
     }
 }
 
-TEST(WriteSettings, WritesInPlaceWhereNoFileCanBeCreatedBesideIt)
-{
-    TempFolder folder;
-    const std::string path = folder.Path("Velkaron.vlk");
-    WriteBytes(path, "old");
-    mkdir(TemporaryPath(path).c_str(), 0700); // stands in the temporary file's place
-    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
-    EXPECT_EQ(ReadBytes(path), kWritten);
-}
-
 TEST(WriteSettings, KeepsTheOldFileWhenItCannotBeReplaced)
 {
     TempFolder folder;
@@ -278,14 +277,86 @@ TEST_P(SettingsSaveWhere, LeavesOnlyTheSettingsFile)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsSaveWhere, testing::ValuesIn(kSaveCases),
                          [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
-// Other code passes over names of this shape beside the settings file.
-TEST_F(SettingsSave, NamesTheTemporaryFileForTheProcess)
+// Other code passes over names of this shape beside the settings file, and the recovery reads
+// them; each write takes one of its own.
+TEST_F(SettingsSave, NamesEachTemporaryFileByANumberOfItsOwn)
 {
     TempFolder folder;
     const std::string path = folder.Path("Velkaron.vlk");
+    StandIns().unguessableNumbers = { 17, UINT64_MAX };
     SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
-    EXPECT_EQ(StandIns().replacedWith, Names{ TemporaryPath(path) });
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+    EXPECT_EQ(StandIns().replacedWith, (Names{ TemporaryPath(path, 17), TemporaryPath(path, UINT64_MAX) }));
 }
+
+// Whoever can write beside the settings file may have put something at the temporary file's
+// name, had they known it: the write never goes through it, and changes nothing but the settings
+// file.
+struct PlantedCase {
+    const char* name;
+    std::function<void(const std::string& at, const TempFolder& folder)> plant;
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* out) { *out << c.name; }
+
+const char kVictim[] = "Brief.txt";
+const char kVictimBytes[] = "Sehr geehrte Damen und Herren";
+
+const PlantedCase kPlantedCases[] = {
+    { "LinkToAFileOfTheUsers",
+      [](const std::string& at, const TempFolder& folder) {
+          symlink(folder.Path(kVictim).c_str(), at.c_str());
+      } },
+    // Followed, it would make the file it leads to.
+    { "LinkThatLeadsNowhere",
+      [](const std::string& at, const TempFolder& folder) {
+          symlink(folder.Path("Neu.txt").c_str(), at.c_str());
+      } },
+    { "HardLinkToAFileOfTheUsers",
+      [](const std::string& at, const TempFolder& folder) {
+          link(folder.Path(kVictim).c_str(), at.c_str());
+      } },
+    { "FileOfTheUsers", [](const std::string& at, const TempFolder&) { WriteBytes(at, "mine"); } },
+    { "Folder", [](const std::string& at, const TempFolder&) { mkdir(at.c_str(), 0700); } },
+};
+
+class SettingsSavePlanted : public SettingsSave, public testing::WithParamInterface<PlantedCase> {};
+
+// A folder's entries with what each holds: a link by where it leads, a folder as such.
+std::map<std::string, std::string> Contents(const TempFolder& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : Entries(folder.Path(""))) {
+        const std::string path = folder.Path(name);
+        char target[4096];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target);
+        struct stat status {};
+        stat(path.c_str(), &status);
+        contents[name] = length >= 0               ? "-> " + std::string(target, static_cast<size_t>(length))
+                         : S_ISDIR(status.st_mode) ? std::string("(folder)")
+                                                   : ReadBytes(path);
+    }
+    return contents;
+}
+
+TEST_P(SettingsSavePlanted, ChangesNothingButTheSettingsFile)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    WriteBytes(path, kOld);
+    WriteBytes(folder.Path(kVictim), kVictimBytes);
+    StandIns().unguessableNumbers = { 4242 };
+    GetParam().plant(TemporaryPath(path, 4242), folder);
+    std::map<std::string, std::string> expected = Contents(folder);
+    expected["Velkaron.vlk"] = kWritten;
+
+    SaveSettings(path.c_str(), "C:\\Faxe\\", 1700000000, 30);
+
+    EXPECT_EQ(Contents(folder), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsSavePlanted, testing::ValuesIn(kPlantedCases),
+                         [](const testing::TestParamInfo<PlantedCase>& info) { return info.param.name; });
 
 // A writer killed at a random moment leaves the settings of one save or the other, never less.
 TEST(WriteSettings, KilledWriterLeavesOldOrNewFile)
@@ -319,7 +390,8 @@ namespace {
 std::string Written(const char* dir, int64_t lastTime) { return SettingsBytes(dir, lastTime, 7); }
 
 // A kill during the write in place leaves the settings file empty or cut off, and beside it the
-// complete temporary file it was written from.
+// complete temporary file it was written from, whose first bytes it holds. Nothing else is taken
+// for that: a file of the user's that lacks a line is read as it is.
 struct RecoveryCase {
     const char* name;
     std::string settingsFile;
@@ -333,29 +405,94 @@ void PrintTo(const RecoveryCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string kWhole = Written("C:\\Faxe\\", 1700000000);
 const std::string kNewer = Written("\\\\srv\\Faxe\\", 1700000500);
-const std::string kCutInDir = kWhole.substr(0, kWhole.find("Faxe"));
+const std::string kFurther = Written("C:\\Faxe\\", 1700000500); // as long as kWhole
+
+std::string CutBefore(const std::string& bytes, const char* text)
+{
+    return bytes.substr(0, bytes.find(text));
+}
+
+const std::string kNewerCutInDir = CutBefore(kNewer, "Faxe");
+const std::string kNewerCutInLastTime = CutBefore(kNewer, "0500</LastTime>");
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 const RecoveryCase kRecoveries[] = {
-    { "CutInItsDirLine", kCutInDir, { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
-    { "Empty", "", { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
+    { "CutInItsDirLine", kNewerCutInDir, { { "4242", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
+    { "Empty", "", { { "18446744073709551615", kNewer } }, "\\\\srv\\Faxe\\", 1700000500, true },
     { "CutAfterItsDirLine",
-      kWhole.substr(0, kWhole.find("  <LastTime>")),
+      CutBefore(kNewer, "  <LastTime>"),
+      { { "4242", kNewer } },
+      "\\\\srv\\Faxe\\",
+      1700000500,
+      true },
+    // Its LastTime a few digits long would offer every fax again.
+    { "CutInsideItsLastTimeDigits",
+      kNewerCutInLastTime,
+      { { "4242", kNewer } },
+      "\\\\srv\\Faxe\\",
+      1700000500,
+      true },
+    { "CutJustBeforeItsLastLine",
+      CutBefore(kNewer, " </Velkaron>"),
       { { "4242", kNewer } },
       "\\\\srv\\Faxe\\",
       1700000500,
       true },
     { "WholeFileIsReadAsItIs", kWhole, { { "4242", kNewer } }, "C:\\Faxe\\", 1700000000, false },
-    { "TemporaryFileCutOffIsNotRead",
-      kCutInDir,
-      { { "4242", kNewer.substr(0, kNewer.size() - 3) } },
-      "C:\\",
+    { "SameAsTheTemporaryFileIsReadAsItIs",
+      kNewer,
+      { { "4242", kNewer } },
+      "\\\\srv\\Faxe\\",
+      1700000500,
+      false },
+    // LastTime 0: every fax is to be offered again, in the folder the file names.
+    { "HandMadeWithoutLastTimeBesideAStrayTemporaryFile",
+      CutBefore(kWhole, "  <LastTime>") + "  <CheckTime>7</CheckTime>\n </Velkaron>\n",
+      { { "4242", kNewer } },
+      "C:\\Faxe\\",
       0,
       false },
-    { "FileOfTheUsersIsNotRead", kCutInDir, { { "alt", kNewer } }, "C:\\", 0, false },
-    { "TheOneThatGotFurthest",
+    { "HandMadeWithoutDirBesideAStrayTemporaryFile",
+      "<LastTime>5</LastTime>\n",
+      { { "4242", kNewer } },
       "",
-      { { "17", kNewer }, { "4242", kWhole } },
+      5,
+      false },
+    { "CutOffFromAnotherRecordIsReadAsItIs",
+      CutBefore(kWhole, "  <LastTime>"),
+      { { "4242", kNewer } },
+      "C:\\Faxe\\",
+      0,
+      false },
+    { "CutOffWithAByteOrderMarkIsReadAsItIs",
+      kByteOrderMark + kNewerCutInLastTime,
+      { { "4242", kNewer } },
       "\\\\srv\\Faxe\\",
+      170000,
+      false },
+    { "TemporaryFileCutOffIsNotRead",
+      kNewerCutInDir,
+      { { "4242", kNewer.substr(0, kNewer.size() - 3) } },
+      "\\\\srv\\",
+      0,
+      false },
+    { "FileOfTheUsersIsNotRead", kNewerCutInDir, { { "alt", kNewer } }, "\\\\srv\\", 0, false },
+    { "OnlyTheOneItWasCutFrom",
+      CutBefore(kWhole, "0000</LastTime>"),
+      { { "17", kNewer }, { "4242", kWhole } },
+      "C:\\Faxe\\",
+      1700000000,
+      true },
+    { "TheLongestOfThoseItCouldBeCutFrom",
+      "",
+      { { "17", kFurther }, { "4242", Written("\\\\srv\\Faxe\\", 1700000000) } },
+      "\\\\srv\\Faxe\\",
+      1700000000,
+      true },
+    { "OfEquallyLongOnesTheOneThatGotFurthest",
+      CutBefore(kWhole, "1700"),
+      { { "17", kFurther }, { "4242", kWhole } },
+      "C:\\Faxe\\",
       1700000500,
       true },
 };
@@ -380,6 +517,20 @@ TEST_P(SettingsCutOff, ReadsTheCompleteTemporaryFileAndWritesTheRecordAnew)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsCutOff, testing::ValuesIn(kRecoveries),
                          [](const testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
 
+// A link at a temporary file's name is nothing the program wrote.
+TEST(SettingsFile, LinkAtATemporaryNameIsNotRead)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("Velkaron.vlk");
+    WriteBytes(path, kNewerCutInDir);
+    WriteBytes(folder.Path("Anderswo.vlk"), kNewer);
+    symlink(folder.Path("Anderswo.vlk").c_str(), (path + ".4242.tmp").c_str());
+    WatchSettings settings;
+    ASSERT_TRUE(ReadSettingsFile(path.c_str(), settings));
+    EXPECT_EQ(std::string(settings.Dir), "\\\\srv\\");
+    EXPECT_EQ(ReadBytes(path), kNewerCutInDir);
+}
+
 TEST(SettingsFile, MissingIsNotRead)
 {
     TempFolder folder;
@@ -400,7 +551,8 @@ TEST(SettingsFile, TemporaryFilesLeftByKillsGoOnceNoWriteCanBeUnderWay)
     };
     put("Velkaron.vlk", 7200);
     put("Velkaron.vlk.17.tmp", 7200);
-    put("Velkaron.vlk.4242.tmp", 60);  // a write may still be under way
+    put("Velkaron.vlk.4242.tmp", 60); // a write may still be under way
+    put("Velkaron.vlk.18446744073709551615.tmp", 7200);
     put("Velkaron.vlk.alt.tmp", 7200); // the user's
     put("Anderes.vlk.17.tmp", 7200);   // another program's
     RemoveLeftoverTemporaryFiles(path.c_str(), now);

@@ -209,6 +209,83 @@ TEST_F(StartUpTest, StartSupersededWhileItWaitsEndsWithExitCode0)
     EXPECT_EXIT(Start({ m_program, "C:\\Andere\\" }), testing::ExitedWithCode(0), "");
 }
 
+// Windows' Editor saves the settings file in UTF-8 once an umlaut is typed into its Dir. Where
+// only that reading names a folder, the folder is listed, watched and opened from by the path
+// that reaches it, and the file keeps its Dir byte for byte.
+struct Utf8DirCase {
+    const char* name;
+    std::string fileStart;
+    const char* dir;
+    const char* folder; // the path the system reaches it by; nullptr: Dir itself
+};
+
+void PrintTo(const Utf8DirCase& c, std::ostream* out) { *out << c.name; }
+
+const int64_t T = 1700000000;
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+const Utf8DirCase kUtf8Dirs[] = {
+    { "Utf8Umlaut", "", "C:\\Fax Eingang \xC3\x84\\", "C:\\Fax Eingang \xC4\\" },
+    { "Utf8UmlautAfterAByteOrderMark", kByteOrderMark, "C:\\Fax Eingang \xC3\x84\\",
+      "C:\\Fax Eingang \xC4\\" },
+    { "Utf8BeyondTheCodePageByItsShortName", "",
+      "C:\\Faxe \xC5\x81\xC3\xB3"
+      "d\xC5\xBA\\",
+      "C:\\FAXELD~1\\" },
+    { "AnsiUmlautAsItIs", "", "C:\\Fax Eingang \xC4\\", nullptr },
+    { "AnsiUmlautAfterAByteOrderMark", kByteOrderMark, "C:\\Fax Eingang \xC4\\", nullptr },
+};
+
+class SettingsFileDir : public StartUpTest, public testing::WithParamInterface<Utf8DirCase> {};
+
+TEST_P(SettingsFileDir, WatchesTheFolderItNamesAndWritesItBackAsRead)
+{
+    const Utf8DirCase& c = GetParam();
+    const std::string folder = c.folder ? c.folder : c.dir;
+    if (c.folder)
+        StandIns().foldersOfUtf8Dirs[c.dir] = c.folder;
+    StandIns().watchable = true;
+    WriteBytes(m_settings, c.fileStart + SettingsBytes(c.dir, T - 100, 30));
+    StandIns().listings[folder + "*"] = { MakeEntry(".", T - 9000, T - 9000),
+                                          MakeEntry("..", T - 9000, T - 9000), MakeEntry("fax.tif", T, T) };
+    StandIns().dialogAnswers = { IDOK };
+
+    WatchState state = Start({ m_program });
+    state.quietBeforePass = true;
+    RunWatchPass(state);
+
+    EXPECT_EQ(StandIns().changeLog.front(), "watch " + folder);
+    EXPECT_EQ(StandIns().patternsListed, (std::vector<std::string>{ folder + "*", folder + "*" }));
+    EXPECT_EQ(StandIns().shellOpened, (std::vector<std::string>{ folder + "fax.tif" }));
+    EXPECT_EQ(ReadBytes(m_settings), SettingsBytes(c.dir, T, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileDir, testing::ValuesIn(kUtf8Dirs),
+                         [](const testing::TestParamInfo<Utf8DirCase>& info) { return info.param.name; });
+
+// A share that is reached only after the logon's start.
+TEST_F(StartUpTest, Utf8DirOfAFolderNotThereAtTheStartIsLookedUpAgainAtEachPass)
+{
+    const std::string dir = "\\\\srv\\Fax Eingang \xC3\x84\\";
+    const std::string folder = "\\\\srv\\Fax Eingang \xC4\\";
+    StandIns().dirsOfNoFolder = { dir };
+    WriteBytes(m_settings, SettingsBytes(dir, T - 100, 30));
+    StandIns().listings[folder + "*"] = { MakeEntry("fax.tif", T, T) };
+    StandIns().dialogAnswers = { IDOK };
+    WatchState state = Start({ m_program });
+    state.quietBeforePass = true;
+    RunWatchPass(state);
+    EXPECT_EQ(StandIns().patternsListed, (std::vector<std::string>{ dir + "*" }));
+
+    StandIns().dirsOfNoFolder.clear();
+    StandIns().foldersOfUtf8Dirs[dir] = folder;
+    RunWatchPass(state);
+    RunWatchPass(state);
+    EXPECT_EQ(StandIns().shellOpened, (std::vector<std::string>{ folder + "fax.tif" }));
+    EXPECT_EQ(StandIns().patternsListed.back(), folder + "*");
+    EXPECT_EQ(ReadBytes(m_settings), SettingsBytes(dir, T, 30));
+}
+
 TEST_F(StartUpTest, StartWithoutASettingsFileLeavesTheOneWatchingAlone)
 {
     StandIns().whileTakingOver = [] { std::_Exit(2); };

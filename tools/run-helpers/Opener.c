@@ -2,10 +2,8 @@
    opened.log beside itself, in UTF-8, for tools/run to print:
        <time> opened <the path it was given>[ (<the entry's own name>)]
    the own name where the path is a short name, as Velkaron hands over a name that the code page
-   cannot hold. Where tools/run found a desktop (VELKARON_RUN_DESKTOP=1), it then hands the path
-   to winebrowser, which passes it on to the desktop's own viewer (xdg-open), and where that
-   cannot be started, appends
-       <time> cannot show <path>: ...
+   cannot hold; then the line
+       show <the path as Linux names it>
    */
 #include <windows.h>
 #include <shellapi.h>
@@ -13,8 +11,6 @@
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
-
-enum { kLongestHandOverMs = 30000 };
 
 static FILE* OpenLog(void)
 {
@@ -73,33 +69,26 @@ static void OwnNameOf(const wchar_t* path, wchar_t* suffix, size_t size)
     suffix[size - 1] = L'\0';
 }
 
-static int DesktopIsThere(void)
-{
-    char value[2];
-    return GetEnvironmentVariableA("VELKARON_RUN_DESKTOP", value, sizeof value) == 1 && value[0] == '1';
-}
+typedef char*(__cdecl* UnixFileNameOf)(const wchar_t*);
 
-/* winebrowser ends with 0 once it has started a viewer, and with another code where it found
-   none; its own message is hidden by WINEDEBUG=-all. */
-static const wchar_t* HandToDesktop(const wchar_t* path)
+/* "show <the path as Linux names it>", for tools/run to hand to the desktop's viewer from outside
+   Wine, where it can find out whether the desktop has one and keep the viewer's messages to itself.
+   Wine's own kernel32 resolves short names too. */
+static int AppendUnixPath(const wchar_t* path)
 {
-    wchar_t command[MAX_PATH + 32];
-    STARTUPINFOW startup;
-    PROCESS_INFORMATION process;
-    DWORD code = 1;
-    ZeroMemory(&startup, sizeof startup);
-    startup.cb = sizeof startup;
-    if (_snwprintf(command, MAX_PATH + 32, L"winebrowser.exe \"%ls\"", path) < 0)
-        return L": the path is too long";
-    command[MAX_PATH + 31] = L'\0';
-    if (!CreateProcessW(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
-        return L": Wine's winebrowser could not be started";
-    CloseHandle(process.hThread);
-    if (WaitForSingleObject(process.hProcess, kLongestHandOverMs) != WAIT_OBJECT_0 ||
-        !GetExitCodeProcess(process.hProcess, &code))
-        code = 1;
-    CloseHandle(process.hProcess);
-    return code == 0 ? NULL : L": no viewer of the desktop could be started (is xdg-open installed?)";
+    UnixFileNameOf unixFileNameOf =
+        (UnixFileNameOf)(void*)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    char* unixPath = unixFileNameOf ? unixFileNameOf(path) : NULL;
+    FILE* file;
+    int done;
+    if (!unixPath)
+        return 0;
+    file = OpenLog();
+    done = file && fprintf(file, "show %s\n", unixPath) > 0;
+    if (file)
+        done = fclose(file) == 0 && done;
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return done;
 }
 
 /* A folder comes with its closing backslash, and "%1" in the registered command puts that
@@ -117,20 +106,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     wchar_t ownName[MAX_PATH + 4];
-    const wchar_t* failure = NULL;
     int done;
     (void)instance, (void)previous, (void)commandLine, (void)show;
     if (!arguments || count != 2 || wcslen(arguments[1]) >= MAX_PATH)
         return 1;
     MendClosingBackslash(arguments[1]);
     OwnNameOf(arguments[1], ownName, sizeof ownName / sizeof ownName[0]);
-    done = AppendToLog("opened", arguments[1], ownName);
-    if (DesktopIsThere())
-        failure = HandToDesktop(arguments[1]);
-    if (failure) {
-        AppendToLog("cannot show", arguments[1], failure);
-        done = 0;
-    }
+    done = AppendToLog("opened", arguments[1], ownName) && AppendUnixPath(arguments[1]);
     LocalFree(arguments);
     return done ? 0 : 2;
 }

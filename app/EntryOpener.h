@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/afx/CString.h"
+#include "platform/FolderListing.h"
+
+// Has the shell open the entries that one "Anzeigen" shows, in the order they come, each as it is
+// right before its open; past a bound, the watched folder once in their place, where the rest
+// can be seen.
+class CEntryOpener {
+public:
+    CEntryOpener(const CString& dir, const CString& searchPattern);
+
+    // Opens an entry by the name it was met by, if it is still what was met and is safe to open.
+    // False where it cannot be held: gone for the moment, or held by another process that shares
+    // nothing (a virus scanner, a backup), so that it was not shown.
+    bool OpenIfStillSafe(const FindData& met);
+
+private:
+    CString m_dir;
+    CString m_folder; // the folder the entries lie in
+    int m_opened = 0;
+    bool m_folderOpened = false;
+};
