@@ -1,6 +1,5 @@
 #include "EntryKnowledge.h"
 
-#include "app/DangerousTypes.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -101,6 +100,7 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
 {
     if (Size() + names.size() > kMostRemembered)
         dealtWith.ForgetFurthestAhead(lastTime, Size() + names.size() - kMostRemembered);
+    CTypeVerdicts verdicts; // for these names only: the pass to come asks anew
     for (const NotifiedName& notified : names) {
         switch (notified.action) {
         case NotifiedName::Added:
@@ -113,7 +113,7 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
             m_renamedFrom = notified.name;
             break;
         case NotifiedName::RenamedTo:
-            Rename(m_renamedFrom, notified.name);
+            Rename(m_renamedFrom, notified.name, verdicts);
             m_renamedFrom.clear();
             break;
         }
@@ -129,9 +129,9 @@ void CEntryKnowledge::Name(const std::wstring& name)
 
 // A rename from a name dealt with is that entry still, and not offered again; one from a name
 // not yet offered (or lost with an overflow) is offered.
-void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to)
+void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts)
 {
-    const bool offer = from.empty() || IsYetToBeOffered(from);
+    const bool offer = from.empty() || IsYetToBeOffered(from, verdicts);
     m_named.erase(NameKey(from));
     if (offer) {
         Name(to);
@@ -146,7 +146,7 @@ void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to)
 
 // A name the program passes over, of a type never opened, of a file still being written, or
 // itself named and not yet dealt with.
-bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name) const
+bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name, CTypeVerdicts& verdicts) const
 {
     if (name[0] == L'.')
         return true;
@@ -155,7 +155,7 @@ bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name) const
     std::snprintf(entry.name, sizeof entry.name, "%s", ansi.c_str());
     if (ansi.find('?') != std::string::npos)
         std::wcsncpy(entry.ownName, name.c_str(), sizeof entry.ownName / sizeof entry.ownName[0] - 1);
-    if (IsDangerousToOpen(entry) || beingWritten.Holds(KeyOf(entry)))
+    if (IsDangerousToOpen(entry, verdicts) || beingWritten.Holds(KeyOf(entry)))
         return true;
     const auto named = m_named.find(NameKey(name));
     return named != m_named.end() && named->second.namedIn > named->second.dealtIn;

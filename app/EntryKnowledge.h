@@ -1,5 +1,6 @@
 #pragma once
 #include "app/EntriesBeingWritten.h"
+#include "app/DangerousTypes.h"
 #include "app/EntriesDealtWith.h"
 #include "platform/FolderChanges.h"
 #include "platform/FolderListing.h"
@@ -84,8 +85,8 @@ private:
     typedef std::map<std::string, Named> Names; // by NameKey
 
     void Name(const std::wstring& name);
-    void Rename(const std::wstring& from, const std::wstring& to);
-    bool IsYetToBeOffered(const std::wstring& name) const;
+    void Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts);
+    bool IsYetToBeOffered(const std::wstring& name, CTypeVerdicts& verdicts) const;
     const Named* Find(const FindData& entry) const;
 
     std::set<std::string> m_met; // by KeyOf and NameKey, only those remembered: the bulk costs nothing

@@ -48,8 +48,8 @@ CString FolderToShow(const CString& searchPattern)
 
 } // namespace
 
-CEntryOpener::CEntryOpener(const CString& dir, const CString& searchPattern)
-    : m_dir(dir), m_folder(FolderToShow(searchPattern))
+CEntryOpener::CEntryOpener(const CString& dir, const CString& searchPattern, CTypeVerdicts& verdicts)
+    : m_dir(dir), m_folder(FolderToShow(searchPattern)), m_verdicts(verdicts)
 {
 }
 
@@ -63,7 +63,7 @@ bool CEntryOpener::OpenIfStillSafe(const FindData& met)
     if (!now.IsHeld())
         return false;
     CString shellClass;
-    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) || StartsAsProgram(now) ||
+    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry(), m_verdicts) || StartsAsProgram(now) ||
         IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) || !now.IsStillAtItsPath())
         return true;
     if (m_opened == kMostOpensPerAnswer) {

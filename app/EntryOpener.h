@@ -1,4 +1,5 @@
 #pragma once
+#include "app/DangerousTypes.h"
 #include "platform/afx/CString.h"
 #include "platform/FolderListing.h"
 
@@ -7,7 +8,8 @@
 // can be seen.
 class CEntryOpener {
 public:
-    CEntryOpener(const CString& dir, const CString& searchPattern);
+    // The verdicts on types are the pass's.
+    CEntryOpener(const CString& dir, const CString& searchPattern, CTypeVerdicts& verdicts);
 
     // Opens an entry by the name it was met by, if it is still what was met and is safe to open.
     // False where it cannot be held: gone for the moment, or held by another process that shares
@@ -17,6 +19,7 @@ public:
 private:
     CString m_dir;
     CString m_folder; // the folder the entries lie in
+    CTypeVerdicts& m_verdicts;
     int m_opened = 0;
     bool m_folderOpened = false;
 };

@@ -34,6 +34,7 @@ struct PassContext {
     DWORD tick;
     bool afterQuietSecond; // the folder's notification saw no change for a second before it
     COwnFiles ownFiles;
+    mutable CTypeVerdicts types; // what the system said of types, in this pass
 };
 
 // What the pass makes of an entry. Every rule on entries is here, so that both listings of the
@@ -88,7 +89,7 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                     Listing listing)
 {
-    if (IsFolder(entry))
+    if (IsFolder(entry) || !CEntriesBeingWritten::CouldBeAtWork(stamp, pass.now))
         return false;
     if (listing == Listing::Again)
         return state.known.beingWritten.Knows(entry) ? state.known.beingWritten.WaitsFor(entry)
@@ -121,7 +122,7 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
     // once it is written, and LastTime must not have passed it by then.
     if (IsLeftToWriter(entry, stamp, pass, state, listing))
         return EntryKind::LeftToWriter;
-    if (IsDangerousToOpen(entry))
+    if (IsDangerousToOpen(entry, pass.types))
         return EntryKind::Dangerous;
     if (stamp > pass.now && listing == Listing::First)
         state.known.dealtWith.Note(entry, stamp);
@@ -298,7 +299,7 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
     if (!listing.IsOpen())
         return;
-    CEntryOpener opener(WatchedDir(state), state.searchPattern);
+    CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
@@ -362,8 +363,11 @@ void RunWatchPass(WatchState& state)
 {
     FindWatchedDirIfNotFound(state);
     WatchFolderForChanges(state);
-    const PassContext pass = { SecondsSince1970(), TickCount(), state.quietBeforePass,
-                               COwnFiles(state.settingsPath, state.searchPattern) };
+    const PassContext pass = { SecondsSince1970(),
+                               TickCount(),
+                               state.quietBeforePass,
+                               COwnFiles(state.settingsPath, state.searchPattern),
+                               {} };
     KeepLastTimeBehindTheClock(state, pass.now);
     const Findings found = ListAndCount(state, pass);
     if (found.listed && !AsksAfterTheNextLook(state, found)) {

@@ -2,6 +2,7 @@
 
 #include "bench/PromptAnswer.h"
 
+#include "bench/Stopwatch.h"
 #include "res/resource.h"
 
 namespace {
@@ -71,6 +72,7 @@ void CPromptAnswer::LookUntilAnswered()
     while (WaitForSingleObject(m_stop, kBetweenLooksMs) == WAIT_TIMEOUT) {
         const HWND prompt = *m_title ? FindWindowW(nullptr, m_title) : nullptr;
         if (prompt && IsWindowVisible(prompt)) {
+            m_seenAtMs = NowInMilliseconds();
             m_bAnswered = PostMessageA(prompt, WM_COMMAND, MAKEWPARAM(m_command, BN_CLICKED), 0) != FALSE;
             return;
         }

@@ -4,7 +4,7 @@
 
 # The open trusts what the listing said, not what is there right before it.
 velkaron_mutant(open-without-the-check app/EntryOpener.cpp "dangerous entry opened"
-    [=[    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) || StartsAsProgram(now) ||
+    [=[    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry(), m_verdicts) || StartsAsProgram(now) ||
         IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) || !now.IsStillAtItsPath())]=]
     [=[    if ((IsAsMet(now.Entry(), met) && false) || (ShellClassOf(now.Entry(), shellClass) && false))]=])
 
