@@ -179,6 +179,13 @@ bool CEntryKnowledge::IsNamedNew(const FindData& entry, int64_t stamp) const
     return named && named->namedIn > 0 && !(named->dealtIn >= named->namedIn && named->dealtStamp == stamp);
 }
 
+// The names taken at the start of a pass were given before its own notification began.
+bool CEntryKnowledge::IsNamedSinceLastPass(const FindData& entry, int64_t stamp) const
+{
+    const Named* named = Find(entry);
+    return named && named->namedIn + 1 == m_notification && IsNamedNew(entry, stamp);
+}
+
 void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep, bool namesMayCome)
 {
     if (m_notShown.count(KeyOf(entry)))

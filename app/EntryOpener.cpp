@@ -67,11 +67,18 @@ bool CEntryOpener::OpenIfStillSafe(const FindData& met)
         IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) || !now.IsStillAtItsPath())
         return true;
     if (m_opened == kMostOpensPerAnswer) {
-        ShellOpenFolder(m_folder, HasOpen(kFolderClass) ? kFolderClass : "");
-        m_folderOpened = true;
+        ShowTheRest();
         return true;
     }
     ++m_opened;
     now.ShellOpen(shellClass);
     return true;
+}
+
+void CEntryOpener::ShowTheRest()
+{
+    if (m_folderOpened)
+        return;
+    ShellOpenFolder(m_folder, HasOpen(kFolderClass) ? kFolderClass : "");
+    m_folderOpened = true;
 }

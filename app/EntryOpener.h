@@ -15,6 +15,9 @@ public:
     // False where it cannot be held: gone for the moment, or held by another process that shares
     // nothing (a virus scanner, a backup), so that it was not shown.
     bool OpenIfStillSafe(const FindData& met);
+    // Opens the watched folder where it is not yet open: the answer also stands for entries that
+    // later passes deal with, and they can be seen there.
+    void ShowTheRest();
 
 private:
     CString m_dir;

@@ -21,7 +21,8 @@ const DWORD kLongestSettleMs = 4000;
 const DWORD kBetweenLooksMs = 250;
 // A file not yet seen at rest is looked at again a second on, also while the folder keeps
 // changing: unchanged by then, it is at rest, and the complete faxes beside a writer at work are
-// offered within a second or two. So is a folder whose record still lacks the clock's second.
+// offered within a second or two. So is a folder whose record still lacks the clock's second, and
+// one with new entries that the last pass left to the next.
 const DWORD kLookAgainMs = 1000;
 // Three settles in a row without a quiet second: something rewrites a file all the time. The
 // folder is then polled as a share without notifications is, for one interval.
@@ -87,8 +88,8 @@ void WatchFolderForChanges(WatchState& state)
 void WaitForNextPass(WatchState& state)
 {
     const DWORD checkInterval = IntervalInMilliseconds(state.settings.CheckTime);
-    const bool lookAgain =
-        state.known.beingWritten.AnyToLookAtAgain() || state.timeInFile < state.settings.LastTime;
+    const bool lookAgain = state.known.beingWritten.AnyToLookAtAgain() ||
+                           state.timeInFile < state.settings.LastTime || state.workLeftOver;
     const DWORD interval = lookAgain ? std::min(checkInterval, kLookAgainMs) : checkInterval;
     CFolderChanges& changes = state.folderChanges;
     state.quietBeforePass = false;

@@ -1,6 +1,8 @@
 #include "WatchPassFixture.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -129,3 +131,129 @@ TEST_P(WriterLook, IsSparedWhereNoWriterCanStillBeAtWork)
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriterLook, testing::ValuesIn(kWriterLooks),
                          [](const testing::TestParamInfo<WriterLookCase>& info) { return info.param.name; });
+
+namespace {
+
+const int kFlood = 5000;
+
+// A flood of tiny files made in the last few minutes, at rest: each costs a look for its writer.
+// Their names come before a fax's in the listing, their stamps as the flood took its shape.
+enum class FloodShape { OneSecond, InNameOrder, AgainstNameOrder };
+
+std::vector<FindData> Flood(FloodShape shape, int64_t now)
+{
+    std::vector<FindData> entries;
+    for (int i = 0; i < kFlood; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "flut%05d.tif", i);
+        const int64_t stamp = shape == FloodShape::OneSecond     ? now - 400
+                              : shape == FloodShape::InNameOrder ? now - 400 + i / 20
+                                                                 : now - 61 - i / 20;
+        entries.push_back(MakeEntry(name, stamp, stamp));
+    }
+    return entries;
+}
+
+int64_t OldestOf(const std::vector<FindData>& entries, size_t from)
+{
+    int64_t oldest = INT64_MAX;
+    for (size_t i = from; i < entries.size(); ++i)
+        oldest = std::min(oldest, entries[i].time_write);
+    return oldest;
+}
+
+} // namespace
+
+struct FloodCase {
+    const char* name;
+    FloodShape shape;
+};
+
+const FloodCase kFloods[] = {
+    { "AllInOneSecond", FloodShape::OneSecond },
+    { "StampedInNameOrder", FloodShape::InNameOrder },
+    { "StampedAgainstNameOrder", FloodShape::AgainstNameOrder },
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+
+class FloodWorkedThrough : public WatchPass, public testing::WithParamInterface<FloodCase> {};
+
+// A pass does a bounded part of the work and leaves the rest; LastTime stays below what it left,
+// the flood is asked about once, none of it twice, and at the end LastTime reaches its newest.
+TEST_P(FloodWorkedThrough, OverSeveralPassesLosingNothingAndAskingOnce)
+{
+    const int64_t now = StandIns().now;
+    m_state.settings.LastTime = now - 3600;
+    const std::vector<FindData> flood = Flood(GetParam().shape, now);
+    Lay(flood);
+    Answer({ IDOK, IDOK });
+    Pass();
+    const size_t looked = StandIns().lookedAtForWriters.size();
+    EXPECT_GT(looked, 0u);
+    EXPECT_LT(looked, static_cast<size_t>(kFlood) / 2) << "the first pass did a bounded part of the work";
+    ASSERT_TRUE(m_state.workLeftOver);
+    const int64_t oldestLeft = OldestOf(flood, looked / 2);
+    EXPECT_LT(m_state.settings.LastTime, oldestLeft) << "LastTime stays below what was left";
+    EXPECT_EQ(Opened().size(), 11u) << "ten and then the folder, for the rest too";
+    EXPECT_EQ(LastOpened(), "C:\\Faxe\\");
+
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Opened().size(), 11u);
+    int64_t newest = INT64_MIN;
+    for (const FindData& entry : flood)
+        newest = std::max(newest, entry.time_write);
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", newest, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FloodWorkedThrough, testing::ValuesIn(kFloods),
+                         [](const testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
+
+// A fax dropped into a flood that is being worked through: where the folder's notification names
+// it, the pass it wakes offers it; where none comes (a share that sends none), it is offered once
+// the passes reach it. Either way it raises a prompt of its own, and the flood's rest does not.
+struct FaxInFloodCase {
+    const char* name;
+    bool notified;
+};
+
+const FaxInFloodCase kFaxesInFloods[] = { { "NamedByTheNotification", true },
+                                          { "OnAShareThatSendsNone", false } };
+
+void PrintTo(const FaxInFloodCase& c, std::ostream* os) { *os << c.name; }
+
+class FaxInAFlood : public WatchPass, public testing::WithParamInterface<FaxInFloodCase> {};
+
+TEST_P(FaxInAFlood, RaisesAPromptOfItsOwn)
+{
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay(Flood(FloodShape::InNameOrder, now));
+    Answer({ IDCANCEL, IDOK });
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+
+    Folder().push_back(MakeEntry("zfax.pdf", now - 5, now - 5));
+    if (GetParam().notified)
+        StandIns().changes.push_back({ StandIns().ticks, false, { { NotifiedName::Added, L"zfax.pdf" } } });
+    Pass(); // its listing meets the fax beyond its work; its wait is the one the fax wakes
+    Pass();
+    if (GetParam().notified) {
+        EXPECT_TRUE(m_state.workLeftOver) << "the flood is still being worked through";
+    } else {
+        EXPECT_EQ(Prompts(), 1) << "the passes have not reached it yet";
+        PassUntilWorkedThrough();
+    }
+    EXPECT_EQ(Prompts(), 2);
+    ASSERT_FALSE(Opened().empty());
+    EXPECT_EQ(Opened().front(), "C:\\Faxe\\zfax.pdf");
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), 2) << "offered once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FaxInAFlood, testing::ValuesIn(kFaxesInFloods),
+                         [](const testing::TestParamInfo<FaxInFloodCase>& info) { return info.param.name; });
