@@ -31,17 +31,18 @@ const int64_t kWrittenLongAgo = 60;
 // Judging a new entry can cost a look for its writer and a question to the system about its type,
 // about a millisecond each under Wine: a flood of 100,000 new files would hold every fax up for
 // minutes. A listing does so much of that work and leaves the rest to the next pass, which comes
-// a second on; the entries that the folder's notification named since the last pass have a share
-// of their own, so that a fax dropped into a flood is judged by the pass it wakes. What is left
-// holds LastTime below it, so nothing is lost.
+// a second on; the entries that the folder's notification named as come, and that are not yet
+// dealt with, have a share of their own, so that a fax dropped into a flood is judged by the pass
+// it wakes, and by the next where it is not yet at rest. What is left holds LastTime below it, so
+// nothing is lost.
 class CWorkBound {
 public:
     static constexpr int kMostCostlyPerListing = 500;
 
     // Whether one more costly entry may be judged by this listing.
-    bool Allows(bool namedSinceLastPass)
+    bool Allows(bool named)
     {
-        int& spent = namedSinceLastPass ? m_onNamed : m_onOthers;
+        int& spent = named ? m_onNamed : m_onOthers;
         return spent++ < kMostCostlyPerListing;
     }
 
@@ -166,7 +167,7 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
         return EntryKind::LeftToClock;
     // Those stamped ahead of the clock are bounded already, by the room to remember them.
     if (stamp <= pass.now && IsCostlyToJudge(entry, stamp, pass, state, listing) &&
-        !pass.work.Allows(state.known.IsNamedSinceLastPass(entry, stamp)))
+        !pass.work.Allows(state.known.IsNamedNew(entry, stamp)))
         return EntryKind::LeftToNextPass;
     // Before the type's verdict: a writer's temporary file, never opened, may be renamed to a fax
     // once it is written, and LastTime must not have passed it by then.

@@ -3,13 +3,15 @@
 // pass over new entries, with the prompt answered; a first start up to its prompt against the
 // bare listing; memory and handles over a long run of passes;
 // how many passes a burst of files causes; what names from the folder's notification hold at the
-// bound; and what files stamped ahead of the clock hold.
+// bound; what files stamped ahead of the clock hold; and how a flood of files holds up the faxes
+// dropped into it.
 #include <windows.h>
 
 #include "bench/BenchFolder.h"
 #include "bench/Burst.h"
 #include "bench/FirstStarts.h"
 #include "bench/FirstStartTimes.h"
+#include "bench/Flood.h"
 #include "bench/LongRun.h"
 #include "bench/QuietPassMemory.h"
 #include "bench/QuietPassTimes.h"
@@ -104,7 +106,10 @@ public:
             return FALSE;
         MeasureBurst(scratch.Path(), settingsPath);
         MeasureNamesAtTheBound();
-        return MeasureStampedAhead(scratch.Path(), settingsPath);
+        if (!MeasureStampedAhead(scratch.Path(), settingsPath))
+            return FALSE;
+        MeasureFlood(scratch.Path(), settingsPath);
+        return TRUE;
     }
 };
 

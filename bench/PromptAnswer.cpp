@@ -7,7 +7,8 @@
 
 namespace {
 
-const DWORD kBetweenLooksMs = 10;
+// Often, so that the moment the prompt is seen is known to about a millisecond.
+const DWORD kBetweenLooksMs = 1;
 
 // A name or number in a dialog template: none, 0xFFFF and a number, or a string up to its zero.
 const WORD* AfterNameOrNumber(const WORD* field)
