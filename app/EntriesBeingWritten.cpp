@@ -50,7 +50,8 @@ void CEntriesBeingWritten::SeenAtRest(const FindData& entry, int64_t now, DWORD 
     m_current[KeyOf(entry)] = { now, false, entry.time_write, entry.size, tick - kRestMs };
 }
 
-bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held)
+bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held,
+                                   bool offerable)
 {
     const std::string key = KeyOf(entry);
     const auto before = m_previous.find(key);
@@ -65,8 +66,8 @@ bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t
     if (wait) {
         m_oldestStamp = m_bAny ? std::min(m_oldestStamp, stamp) : stamp;
         m_bAny = true;
-        m_bLookAgain = m_bLookAgain || !held;
-        m_bFirstMet = m_bFirstMet || (!held && !known);
+        m_bLookAgain = m_bLookAgain || (!held && offerable);
+        m_bFirstMet = m_bFirstMet || (!held && !known && offerable);
     }
     return wait;
 }

@@ -32,8 +32,9 @@ public:
 
     // Takes note that a writer is at work on the file; true while the pass is to wait for it,
     // false once it has been so for longer than any fax takes, so that a writer that never lets
-    // go, or a file that never comes to rest, cannot hold LastTime back for ever.
-    bool WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held);
+    // go, or a file that never comes to rest, cannot hold LastTime back for ever. One of a type
+    // never offered is not looked at again soon: nothing waits for it to be shown.
+    bool WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held, bool offerable);
     bool WaitsFor(const FindData& entry) const;
     // Whether this pass took note of the file as it is now, waiting for it or not: one written anew
     // since under its name is not the file it took note of.

@@ -61,13 +61,15 @@ void CEntryKnowledge::BeginListing()
     m_offeredBeyondStamps.clear();
 }
 
-void CEntryKnowledge::Meet(const FindData& entry)
+// Of what is dealt with, only entries at or after LastTime are remembered: the bulk of a folder,
+// older, is passed by its stamp.
+void CEntryKnowledge::Meet(const FindData& entry, int64_t stamp, int64_t lastTime)
 {
-    if (Size() == 0)
-        return;
-    std::string key = KeyOf(entry);
-    if (dealtWith.Remembers(key) || m_notShown.count(key))
-        m_met.insert(std::move(key));
+    if ((stamp >= lastTime && dealtWith.Size() != 0) || !m_notShown.empty()) {
+        std::string key = KeyOf(entry);
+        if (dealtWith.Remembers(key) || m_notShown.count(key))
+            m_met.insert(std::move(key));
+    }
     if (m_named.empty())
         return;
     for (std::string& name : NameKeysOf(entry))
@@ -87,6 +89,7 @@ void CEntryKnowledge::EndListing()
         const bool settled = named.namedIn <= named.dealtIn && named.dealtIn < m_notification;
         it = !m_met.count(it->first) || settled ? m_named.erase(it) : std::next(it);
     }
+    m_met.clear();
 }
 
 void CEntryKnowledge::EndPass(int64_t lastTime)

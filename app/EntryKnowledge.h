@@ -37,7 +37,7 @@ public:
     // A listing of the whole folder begins; each entry it holds is met, and once it has ended,
     // what it did not meet is forgotten.
     void BeginListing();
-    void Meet(const FindData& entry);
+    void Meet(const FindData& entry, int64_t stamp, int64_t lastTime);
     void EndListing();
 
     // A notification for the pass about to list: the names taken from here on came after the

@@ -113,7 +113,7 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 // of it is what the second listing goes by. One that the first listing had no word on, as it is
 // now, came or was written anew while the prompt waited, and is looked at for a writer that holds it.
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
-                    Listing listing)
+                    Listing listing, bool offerable)
 {
     if (IsFolder(entry) || !CEntriesBeingWritten::CouldBeAtWork(stamp, pass.now))
         return false;
@@ -122,7 +122,7 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
                                                      : IsBeingWritten(WatchedDir(state), entry);
     const bool held = IsBeingWritten(WatchedDir(state), entry);
     return (held || !IsAtRest(entry, pass, state)) &&
-           state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held);
+           state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held, offerable);
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
@@ -171,9 +171,10 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
         return EntryKind::LeftToNextPass;
     // Before the type's verdict: a writer's temporary file, never opened, may be renamed to a fax
     // once it is written, and LastTime must not have passed it by then.
-    if (IsLeftToWriter(entry, stamp, pass, state, listing))
+    const bool dangerous = IsDangerousToOpen(entry, pass.types);
+    if (IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))
         return EntryKind::LeftToWriter;
-    if (IsDangerousToOpen(entry, pass.types))
+    if (dangerous)
         return EntryKind::Dangerous;
     if (stamp > pass.now && listing == Listing::First)
         state.known.dealtWith.Note(entry, stamp);
@@ -255,7 +256,7 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
     state.known.BeginListing();
     do {
         if (!IsPassedOver(entry, pass))
-            state.known.Meet(entry);
+            state.known.Meet(entry, NewestTimeOf(entry), state.settings.LastTime);
         const Judged judged = Judge(entry, pass, state, Listing::First);
         if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
             found.firstOfferable.push_back(KeyOf(entry));

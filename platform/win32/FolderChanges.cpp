@@ -15,7 +15,8 @@ const DWORD kNamesBuffer = 64 * 1024;
 void EndChangeNotification(HANDLE handle) { FindCloseChangeNotification(handle); }
 typedef CHandleOwner<HANDLE, EndChangeNotification> CChangeNotification;
 
-bool IsTheWatchedFolder(DWORD action, NotifiedName::Action& as)
+// Whether the action is one the program takes names from, and which.
+bool IsNamedAction(DWORD action, NotifiedName::Action& as)
 {
     switch (action) {
     case FILE_ACTION_ADDED:
@@ -77,7 +78,7 @@ struct CFolderChanges::Watching {
         while (bytes >= sizeof(FILE_NOTIFY_INFORMATION)) {
             const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(at);
             NotifiedName::Action action;
-            if (IsTheWatchedFolder(record->Action, action))
+            if (IsNamedAction(record->Action, action))
                 names.push_back(
                     { action, std::wstring(record->FileName, record->FileNameLength / sizeof(WCHAR)) });
             if (record->NextEntryOffset == 0 || record->NextEntryOffset > bytes)

@@ -132,6 +132,21 @@ TEST_F(NamedChanges, NameOfAnEntryTheListingOfferedAlreadyOffersNothing)
     EXPECT_EQ(Prompts(), 1);
 }
 
+// A writer's temporary file, held while the fax beside it is offered, renamed to a fax once written.
+TEST_F(NamedChanges, RenamedFromAHeldTemporaryFileBesideAFaxOfferedMeanwhile)
+{
+    Lay({ kFirst, MakeEntry("fax0002.tmp", T - 30, T - 30) });
+    StandIns().beingWritten = { "fax0002.tmp" };
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    StandIns().beingWritten.clear();
+    Change(Renamed(L"fax0002.tmp", L"fax0002.tif"), { kFirst, MakeEntry("fax0002.tif", T - 30, T - 30) });
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+    EXPECT_EQ(Prompts(), 2);
+}
+
 // One moved in again after it was dealt with is a fax that came anew.
 TEST_F(NamedChanges, EntryMovedOutAndInAgainIsOfferedAgain)
 {
