@@ -22,6 +22,7 @@
 #include "platform/System.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -89,6 +90,11 @@ public:
         const CString settingsPath = (scratch.Path() + "\\Velkaron.vlk").c_str();
         std::printf("VelkaronBench: scratch folder %s\n", scratch.Path().c_str());
 
+        // For quick trials of the flood alone.
+        if (std::getenv("VELKARON_FLOOD_ONLY")) {
+            MeasureFlood(scratch.Path(), settingsPath);
+            return TRUE;
+        }
         CFirstStarts firstStarts(settingsPath);
         CQuietPassTimes times;
         CQuietPassMemory memory;
