@@ -92,17 +92,19 @@ void CEntryKnowledge::EndListing()
     m_met.clear();
 }
 
-void CEntryKnowledge::EndPass(int64_t lastTime)
+void CEntryKnowledge::EndPass(int64_t lastTime, int64_t keepUpTo)
 {
+    m_keptUpTo = std::max(lastTime, keepUpTo);
     dealtWith.EndPass(lastTime);
     if (Size() > kMostRemembered)
-        dealtWith.ForgetFurthestAhead(lastTime, Size() - kMostRemembered);
+        dealtWith.ForgetFurthestAhead(m_keptUpTo, Size() - kMostRemembered);
 }
 
 void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime)
 {
     if (Size() + names.size() > kMostRemembered)
-        dealtWith.ForgetFurthestAhead(lastTime, Size() + names.size() - kMostRemembered);
+        dealtWith.ForgetFurthestAhead(std::max(lastTime, m_keptUpTo),
+                                      Size() + names.size() - kMostRemembered);
     CTypeVerdicts verdicts; // for these names only: the pass to come asks anew
     for (const NotifiedName& notified : names) {
         switch (notified.action) {

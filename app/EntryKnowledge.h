@@ -5,6 +5,7 @@
 #include "platform/FolderChanges.h"
 #include "platform/FolderListing.h"
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -31,8 +32,10 @@ public:
     static constexpr size_t kMostRemembered = 10000;
     bool HasRoom() const { return Size() < kMostRemembered; }
     size_t Size() const { return dealtWith.Size() + m_named.size() + m_notShown.size(); }
-    // Ends the pass at the LastTime it recorded, within the bound.
-    void EndPass(int64_t lastTime);
+    // Ends the pass at the LastTime it recorded, within the bound. What is stamped up to keepUpTo
+    // is kept beyond it: a flood left over holds LastTime below that stamp, and the entries of
+    // that second already judged are in the folder, as those of LastTime's own second are.
+    void EndPass(int64_t lastTime, int64_t keepUpTo);
 
     // A listing of the whole folder begins; each entry it holds is met, and once it has ended,
     // what it did not meet is forgotten.
@@ -99,4 +102,5 @@ private:
     std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
     std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes
     uint32_t m_notification = 0;
+    int64_t m_keptUpTo = INT64_MIN; // what the last pass kept beyond the bound, up to that stamp
 };

@@ -399,7 +399,7 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 // short); a stop before then offers that second's entries once more after the restart, a
 // duplicate, never a loss. In memory LastTime takes the whole second, as the entries met in it
 // are remembered.
-void Record(WatchState& state, int64_t time, int64_t now)
+void Record(WatchState& state, int64_t time, int64_t now, int64_t oldestLeft)
 {
     const int64_t inFile = std::min(time, now - 1);
     if (inFile > state.timeInFile || state.mustRecord) {
@@ -408,7 +408,7 @@ void Record(WatchState& state, int64_t time, int64_t now)
         state.mustRecord = false;
     }
     state.settings.LastTime = std::max(state.settings.LastTime, time);
-    state.known.EndPass(state.settings.LastTime);
+    state.known.EndPass(state.settings.LastTime, oldestLeft == INT64_MAX ? INT64_MIN : oldestLeft);
 }
 
 // Files met for the first time that are not yet known to be at rest (at start, or after a wait
@@ -448,7 +448,7 @@ void RunWatchPass(WatchState& state)
         // A pass whose prompt could not be shown at all records nothing: its entries stay new.
         if (decision.answer != Undecided || found.offerable == 0) {
             state.known.Asked(decision.notAsked);
-            Record(state, lastTimeToBe, pass.now);
+            Record(state, lastTimeToBe, pass.now, found.oldestLeft);
         }
         if (decision.answer != Undecided && state.workLeftOver)
             state.answeredUpTo = std::max(state.answeredUpTo, std::min(found.newestMet, pass.now));

@@ -134,16 +134,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriterLook, testing::ValuesIn(kWriterLooks),
 
 namespace {
 
-const int kFlood = 5000;
-
 // A flood of tiny files made in the last few minutes, at rest: each costs a look for its writer.
 // Their names come before a fax's in the listing, their stamps as the flood took its shape.
 enum class FloodShape { OneSecond, InNameOrder, AgainstNameOrder };
 
-std::vector<FindData> Flood(FloodShape shape, int64_t now)
+std::vector<FindData> Flood(FloodShape shape, int64_t now, int count = 5000)
 {
     std::vector<FindData> entries;
-    for (int i = 0; i < kFlood; ++i) {
+    for (int i = 0; i < count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "flut%05d.tif", i);
         const int64_t stamp = shape == FloodShape::OneSecond     ? now - 400
@@ -167,12 +165,15 @@ int64_t OldestOf(const std::vector<FindData>& entries, size_t from)
 struct FloodCase {
     const char* name;
     FloodShape shape;
+    int count;
 };
 
 const FloodCase kFloods[] = {
-    { "AllInOneSecond", FloodShape::OneSecond },
-    { "StampedInNameOrder", FloodShape::InNameOrder },
-    { "StampedAgainstNameOrder", FloodShape::AgainstNameOrder },
+    { "AllInOneSecond", FloodShape::OneSecond, 5000 },
+    { "MoreInOneSecondThanRemembered", FloodShape::OneSecond,
+      static_cast<int>(CEntryKnowledge::kMostRemembered) + 2000 },
+    { "StampedInNameOrder", FloodShape::InNameOrder, 5000 },
+    { "StampedAgainstNameOrder", FloodShape::AgainstNameOrder, 5000 },
 };
 
 void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
@@ -185,13 +186,13 @@ TEST_P(FloodWorkedThrough, OverSeveralPassesLosingNothingAndAskingOnce)
 {
     const int64_t now = StandIns().now;
     m_state.settings.LastTime = now - 3600;
-    const std::vector<FindData> flood = Flood(GetParam().shape, now);
+    const std::vector<FindData> flood = Flood(GetParam().shape, now, GetParam().count);
     Lay(flood);
     Answer({ IDOK, IDOK });
     Pass();
     const size_t looked = StandIns().lookedAtForWriters.size();
     EXPECT_GT(looked, 0u);
-    EXPECT_LT(looked, static_cast<size_t>(kFlood) / 2) << "the first pass did a bounded part of the work";
+    EXPECT_LT(looked, flood.size() / 2) << "the first pass did a bounded part of the work";
     ASSERT_TRUE(m_state.workLeftOver);
     const int64_t oldestLeft = OldestOf(flood, looked / 2);
     EXPECT_LT(m_state.settings.LastTime, oldestLeft) << "LastTime stays below what was left";
