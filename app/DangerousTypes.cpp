@@ -127,6 +127,20 @@ bool IsDangerousType(const CString& type)
     return type.IsEmpty() || IsOnDangerousList(type) || IsDangerousToSystem(type) || OpensAsProgram(type);
 }
 
+// Windows goes by a type whatever its case.
+std::string KeyOfType(const CString& type)
+{
+    std::string key(type);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// The names by which the shell and the system see an entry's type: its own, and where the code
+// page cannot hold that, the one of the name it is handed by.
+bool HasOwnAndHandedTypes(const FindData& entry) { return entry.ownName[0] != 0; }
+
 // A folder named "name.{class id}" is the shell object of that class (the control panel, a
 // program's own view), which the shell opens in place of the folder; the id need not be a real
 // one to be taken for that.
@@ -142,12 +156,28 @@ bool EndsInClassId(const CString& type)
 // page cannot hold the entry's own name (Rechnung.exe with a last character beyond the code page
 // is handed as RECHNU~1.EXE), and the system by the own name: each must pass. A type with a
 // character beyond ASCII is judged by no table, and the code page may hold it only as '?'.
-bool IsDangerousToOpen(const FindData& entry)
+bool IsDangerousToOpen(const FindData& entry, CTypeVerdicts& verdicts)
 {
     if (IsFolder(entry))
         return EndsInClassId(TypeOf(entry));
-    return !HasAsciiTypes(entry) || IsDangerousType(TypeOf(entry)) ||
-           (entry.ownName[0] && IsDangerousType(TypeOf(entry.name)));
+    return !HasAsciiTypes(entry) || verdicts.IsDangerous(TypeOf(entry)) ||
+           (HasOwnAndHandedTypes(entry) && verdicts.IsDangerous(TypeOf(entry.name)));
+}
+
+bool CTypeVerdicts::IsDangerous(const CString& type)
+{
+    const auto [verdict, isNew] = m_dangerous.emplace(KeyOfType(type), false);
+    if (isNew)
+        verdict->second = IsDangerousType(type);
+    return verdict->second;
+}
+
+bool CTypeVerdicts::WouldAsk(const FindData& entry) const
+{
+    if (IsFolder(entry) || !HasAsciiTypes(entry))
+        return false;
+    return !m_dangerous.count(KeyOfType(TypeOf(entry))) ||
+           (HasOwnAndHandedTypes(entry) && !m_dangerous.count(KeyOfType(TypeOf(entry.name))));
 }
 
 // Every Windows and DOS program begins with the two bytes of its header's signature, "MZ" (DOS's

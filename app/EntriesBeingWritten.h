@@ -12,6 +12,14 @@
 // waits only so long. Only those files are kept, so the memory does not grow with the folder.
 class CEntriesBeingWritten {
 public:
+    // Whether a writer can still be at work on a file of that newest stamp within the time the
+    // pass waits for one: not where the file was made and last written more than a day before
+    // the clock. A writer that made it would have held it for 48 times the longest write a pass
+    // waits for, and one that wrote to it since would have moved its write time on; a day leaves
+    // room for a share whose clock is off by a time zone. The bulk of an old folder then costs no
+    // look for its writer.
+    static bool CouldBeAtWork(int64_t stamp, int64_t now) { return stamp > now - kMadeLongBefore; }
+
     void BeginPass();
     // Forgets what this pass found so far, for the pass to list the folder again.
     void ForgetThisPass();
@@ -43,6 +51,8 @@ public:
     bool AnyFirstMet() const { return m_bFirstMet; }
 
 private:
+    static constexpr int64_t kMadeLongBefore = 24 * 60 * 60;
+
     struct Found {
         int64_t since; // first found at work
         bool waited;

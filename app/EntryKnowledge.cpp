@@ -1,6 +1,5 @@
 #include "EntryKnowledge.h"
 
-#include "app/DangerousTypes.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -93,17 +92,20 @@ void CEntryKnowledge::EndListing()
     m_met.clear();
 }
 
-void CEntryKnowledge::EndPass(int64_t lastTime)
+void CEntryKnowledge::EndPass(int64_t lastTime, int64_t keepUpTo)
 {
+    m_keptUpTo = std::max(lastTime, keepUpTo);
     dealtWith.EndPass(lastTime);
     if (Size() > kMostRemembered)
-        dealtWith.ForgetFurthestAhead(lastTime, Size() - kMostRemembered);
+        dealtWith.ForgetFurthestAhead(m_keptUpTo, Size() - kMostRemembered);
 }
 
 void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime)
 {
     if (Size() + names.size() > kMostRemembered)
-        dealtWith.ForgetFurthestAhead(lastTime, Size() + names.size() - kMostRemembered);
+        dealtWith.ForgetFurthestAhead(std::max(lastTime, m_keptUpTo),
+                                      Size() + names.size() - kMostRemembered);
+    CTypeVerdicts verdicts; // for these names only: the pass to come asks anew
     for (const NotifiedName& notified : names) {
         switch (notified.action) {
         case NotifiedName::Added:
@@ -116,7 +118,7 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
             m_renamedFrom = notified.name;
             break;
         case NotifiedName::RenamedTo:
-            Rename(m_renamedFrom, notified.name);
+            Rename(m_renamedFrom, notified.name, verdicts);
             m_renamedFrom.clear();
             break;
         }
@@ -132,9 +134,9 @@ void CEntryKnowledge::Name(const std::wstring& name)
 
 // A rename from a name dealt with is that entry still, and not offered again; one from a name
 // not yet offered (or lost with an overflow) is offered.
-void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to)
+void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts)
 {
-    const bool offer = from.empty() || IsYetToBeOffered(from);
+    const bool offer = from.empty() || IsYetToBeOffered(from, verdicts);
     m_named.erase(NameKey(from));
     if (offer) {
         Name(to);
@@ -149,7 +151,7 @@ void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to)
 
 // A name the program passes over, of a type never opened, of a file still being written, or
 // itself named and not yet dealt with.
-bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name) const
+bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name, CTypeVerdicts& verdicts) const
 {
     if (name[0] == L'.')
         return true;
@@ -158,7 +160,7 @@ bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name) const
     std::snprintf(entry.name, sizeof entry.name, "%s", ansi.c_str());
     if (ansi.find('?') != std::string::npos)
         std::wcsncpy(entry.ownName, name.c_str(), sizeof entry.ownName / sizeof entry.ownName[0] - 1);
-    if (IsDangerousToOpen(entry) || beingWritten.Holds(KeyOf(entry)))
+    if (IsDangerousToOpen(entry, verdicts) || beingWritten.Holds(KeyOf(entry)))
         return true;
     const auto named = m_named.find(NameKey(name));
     return named != m_named.end() && named->second.namedIn > named->second.dealtIn;
@@ -180,6 +182,13 @@ bool CEntryKnowledge::IsNamedNew(const FindData& entry, int64_t stamp) const
 {
     const Named* named = Find(entry);
     return named && named->namedIn > 0 && !(named->dealtIn >= named->namedIn && named->dealtStamp == stamp);
+}
+
+// The names taken at the start of a pass were given before its own notification began.
+bool CEntryKnowledge::IsNamedSinceLastPass(const FindData& entry, int64_t stamp) const
+{
+    const Named* named = Find(entry);
+    return named && named->namedIn + 1 == m_notification && IsNamedNew(entry, stamp);
 }
 
 void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep, bool namesMayCome)

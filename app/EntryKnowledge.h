@@ -1,9 +1,11 @@
 #pragma once
 #include "app/EntriesBeingWritten.h"
+#include "app/DangerousTypes.h"
 #include "app/EntriesDealtWith.h"
 #include "platform/FolderChanges.h"
 #include "platform/FolderListing.h"
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -30,8 +32,10 @@ public:
     static constexpr size_t kMostRemembered = 10000;
     bool HasRoom() const { return Size() < kMostRemembered; }
     size_t Size() const { return dealtWith.Size() + m_named.size() + m_notShown.size(); }
-    // Ends the pass at the LastTime it recorded, within the bound.
-    void EndPass(int64_t lastTime);
+    // Ends the pass at the LastTime it recorded, within the bound. What is stamped up to keepUpTo
+    // is kept beyond it: a flood left over holds LastTime below that stamp, and the entries of
+    // that second already judged are in the folder, as those of LastTime's own second are.
+    void EndPass(int64_t lastTime, int64_t keepUpTo);
 
     // A listing of the whole folder begins; each entry it holds is met, and once it has ended,
     // what it did not meet is forgotten.
@@ -47,6 +51,8 @@ public:
     // Whether the notification named the entry as moved in, made or renamed to since it was last
     // dealt with: new whatever its stamps.
     bool IsNamedNew(const FindData& entry, int64_t stamp) const;
+    // ... and named so by the notification that watched the folder since the last pass.
+    bool IsNamedSinceLastPass(const FindData& entry, int64_t stamp) const;
     // The pass decides on an entry it met: offered, or never to be offered. Its names count as
     // dealt with once the pass has asked; a pass whose prompt could not be shown leaves them.
     void Decide(const FindData& entry, int64_t stamp, bool mustKeep, bool namesMayCome);
@@ -84,8 +90,8 @@ private:
     typedef std::map<std::string, Named> Names; // by NameKey
 
     void Name(const std::wstring& name);
-    void Rename(const std::wstring& from, const std::wstring& to);
-    bool IsYetToBeOffered(const std::wstring& name) const;
+    void Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts);
+    bool IsYetToBeOffered(const std::wstring& name, CTypeVerdicts& verdicts) const;
     const Named* Find(const FindData& entry) const;
 
     std::set<std::string> m_met; // by KeyOf and NameKey, only those remembered: the bulk costs nothing
@@ -96,4 +102,5 @@ private:
     std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
     std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes
     uint32_t m_notification = 0;
+    int64_t m_keptUpTo = INT64_MIN; // what the last pass kept beyond the bound, up to that stamp
 };

@@ -48,8 +48,8 @@ CString FolderToShow(const CString& searchPattern)
 
 } // namespace
 
-CEntryOpener::CEntryOpener(const CString& dir, const CString& searchPattern)
-    : m_dir(dir), m_folder(FolderToShow(searchPattern))
+CEntryOpener::CEntryOpener(const CString& dir, const CString& searchPattern, CTypeVerdicts& verdicts)
+    : m_dir(dir), m_folder(FolderToShow(searchPattern)), m_verdicts(verdicts)
 {
 }
 
@@ -63,15 +63,22 @@ bool CEntryOpener::OpenIfStillSafe(const FindData& met)
     if (!now.IsHeld())
         return false;
     CString shellClass;
-    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) || StartsAsProgram(now) ||
+    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry(), m_verdicts) || StartsAsProgram(now) ||
         IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) || !now.IsStillAtItsPath())
         return true;
     if (m_opened == kMostOpensPerAnswer) {
-        ShellOpenFolder(m_folder, HasOpen(kFolderClass) ? kFolderClass : "");
-        m_folderOpened = true;
+        ShowTheRest();
         return true;
     }
     ++m_opened;
     now.ShellOpen(shellClass);
     return true;
+}
+
+void CEntryOpener::ShowTheRest()
+{
+    if (m_folderOpened)
+        return;
+    ShellOpenFolder(m_folder, HasOpen(kFolderClass) ? kFolderClass : "");
+    m_folderOpened = true;
 }

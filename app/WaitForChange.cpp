@@ -21,7 +21,8 @@ const DWORD kLongestSettleMs = 4000;
 const DWORD kBetweenLooksMs = 250;
 // A file not yet seen at rest is looked at again a second on, also while the folder keeps
 // changing: unchanged by then, it is at rest, and the complete faxes beside a writer at work are
-// offered within a second or two. So is a folder whose record still lacks the clock's second.
+// offered within a second or two. So is a folder whose record still lacks the clock's second, and
+// one with new entries that the last pass left to the next (it waits a second for a change).
 const DWORD kLookAgainMs = 1000;
 // Three settles in a row without a quiet second: something rewrites a file all the time. The
 // folder is then polled as a share without notifications is, for one interval.
@@ -89,7 +90,11 @@ void WaitForNextPass(WatchState& state)
     const DWORD checkInterval = IntervalInMilliseconds(state.settings.CheckTime);
     const bool lookAgain =
         state.known.beingWritten.AnyToLookAtAgain() || state.timeInFile < state.settings.LastTime;
-    const DWORD interval = lookAgain ? std::min(checkInterval, kLookAgainMs) : checkInterval;
+    const DWORD interval =
+        lookAgain || state.workLeftOver ? std::min(checkInterval, kLookAgainMs) : checkInterval;
+    // What a pass left over only waits as long: a change meanwhile, such as a fax dropped into a
+    // flood, settles as any other, so that the pass after it sees the fax at rest.
+    const DWORD settleBound = std::min(kLongestSettleMs, lookAgain ? interval : checkInterval);
     CFolderChanges& changes = state.folderChanges;
     state.quietBeforePass = false;
     if (!changes.IsOpen() || state.unsettledWaits >= kUnsettledLimit) {
@@ -103,7 +108,7 @@ void WaitForNextPass(WatchState& state)
         SleepInstead(state, interval);
         break;
     case CFolderChanges::Changed: {
-        const SettleEnd end = Settle(changes, std::min(kLongestSettleMs, interval));
+        const SettleEnd end = Settle(changes, settleBound);
         state.quietBeforePass = end == Quiet;
         state.unsettledWaits = end == AtTheBound ? state.unsettledWaits + 1 : 0;
         break;

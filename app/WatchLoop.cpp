@@ -28,23 +28,50 @@ const int kMostPrompts = 8;
 // still being written, unless the clock of the share is that far behind this one.
 const int64_t kWrittenLongAgo = 60;
 
+// Judging a new entry can cost a look for its writer and a question to the system about its type,
+// about a millisecond each under Wine: a flood of 100,000 new files would hold every fax up for
+// minutes. A listing does so much of that work and leaves the rest to the next pass, which comes
+// a second on; the entries that the folder's notification named as come, and that are not yet
+// dealt with, have a share of their own, so that a fax dropped into a flood is judged by the pass
+// it wakes, and by the next where it is not yet at rest. What is left holds LastTime below it, so
+// nothing is lost.
+class CWorkBound {
+public:
+    static constexpr int kMostCostlyPerListing = 500;
+
+    // Whether one more costly entry may be judged by this listing.
+    bool Allows(bool named)
+    {
+        int& spent = named ? m_onNamed : m_onOthers;
+        return spent++ < kMostCostlyPerListing;
+    }
+
+private:
+    int m_onNamed = 0;
+    int m_onOthers = 0;
+};
+
 // What stays the same through one pass.
 struct PassContext {
     int64_t now;
     DWORD tick;
     bool afterQuietSecond; // the folder's notification saw no change for a second before it
     COwnFiles ownFiles;
+    mutable CTypeVerdicts types; // what the system said of types, in this pass
+    mutable CWorkBound work;     // of the listing at hand
 };
 
 // What the pass makes of an entry. Every rule on entries is here, so that both listings of the
 // pass judge alike.
 enum class EntryKind {
-    PassedOver,   // a dot name or one of the program's own files: as if it were not there
-    DealtWith,    // not new
-    Dangerous,    // new, but never offered nor opened
-    LeftToWriter, // new, still being written: not offered, and LastTime stays below it
-    LeftToClock,  // new, stamped ahead of the clock with no room to remember it: left until then
-    Offerable,    // new, and may be shown
+    PassedOver,     // a dot name or one of the program's own files: as if it were not there
+    DealtWith,      // not new
+    Dangerous,      // new, but never offered nor opened
+    LeftToWriter,   // new, still being written: not offered, and LastTime stays below it
+    LeftToClock,    // new, stamped ahead of the clock with no room to remember it: left until then
+    LeftToNextPass, // new, beyond the work a listing does: judged by a later pass, LastTime below it
+    Answered,       // new, left over by a pass that asked: dealt with by its answer
+    Offerable,      // new, and may be shown
 };
 
 struct Judged {
@@ -88,7 +115,7 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                     Listing listing, bool offerable)
 {
-    if (IsFolder(entry))
+    if (IsFolder(entry) || !CEntriesBeingWritten::CouldBeAtWork(stamp, pass.now))
         return false;
     if (listing == Listing::Again)
         return state.known.beingWritten.Knows(entry) ? state.known.beingWritten.WaitsFor(entry)
@@ -109,6 +136,27 @@ bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass
     return listing == Listing::Again || !state.known.HasRoom();
 }
 
+// What judging an entry costs beyond its listing: a look for its writer, or a question to the
+// system about a type not yet judged in this pass.
+bool IsCostlyToJudge(const FindData& entry, int64_t stamp, const PassContext& pass, const WatchState& state,
+                     Listing listing)
+{
+    const bool looksForWriter = !IsFolder(entry) && CEntriesBeingWritten::CouldBeAtWork(stamp, pass.now) &&
+                                (listing == Listing::First || !state.known.beingWritten.Knows(entry));
+    return looksForWriter || pass.types.WouldAsk(entry);
+}
+
+// A flood is asked about once: what a pass left over, stamped up to the newest entry it met (and
+// at most up to its clock), is dealt with by its answer while the passes after it work through
+// the rest, so that the user is not asked again and again; LastTime passing that stamp ends it.
+// What came since, stamped later or named by the notification since the last pass, raises a
+// prompt of its own.
+bool IsCoveredByAnAnswer(const FindData& entry, int64_t stamp, const WatchState& state)
+{
+    return stamp <= state.answeredUpTo && stamp > state.settings.LastTime &&
+           !state.known.IsNamedSinceLastPass(entry, stamp);
+}
+
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                  Listing listing)
 {
@@ -117,16 +165,20 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
         return EntryKind::DealtWith;
     if (IsLeftToClock(entry, stamp, pass, state, listing))
         return EntryKind::LeftToClock;
+    // Those stamped ahead of the clock are bounded already, by the room to remember them.
+    if (stamp <= pass.now && IsCostlyToJudge(entry, stamp, pass, state, listing) &&
+        !pass.work.Allows(state.known.IsNamedNew(entry, stamp)))
+        return EntryKind::LeftToNextPass;
     // Before the type's verdict: a writer's temporary file, never opened, may be renamed to a fax
     // once it is written, and LastTime must not have passed it by then.
-    const bool dangerous = IsDangerousToOpen(entry);
+    const bool dangerous = IsDangerousToOpen(entry, pass.types);
     if (IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))
         return EntryKind::LeftToWriter;
     if (dangerous)
         return EntryKind::Dangerous;
     if (stamp > pass.now && listing == Listing::First)
         state.known.dealtWith.Note(entry, stamp);
-    return EntryKind::Offerable;
+    return IsCoveredByAnAnswer(entry, stamp, state) ? EntryKind::Answered : EntryKind::Offerable;
 }
 
 Judged Judge(const FindData& entry, const PassContext& pass, WatchState& state, Listing listing)
@@ -135,7 +187,8 @@ Judged Judge(const FindData& entry, const PassContext& pass, WatchState& state, 
         return { EntryKind::PassedOver, 0, false };
     const int64_t stamp = NewestTimeOf(entry);
     const EntryKind kind = KindOf(entry, stamp, pass, state, listing);
-    const bool met = kind != EntryKind::LeftToWriter && kind != EntryKind::LeftToClock;
+    const bool met = kind != EntryKind::LeftToWriter && kind != EntryKind::LeftToClock &&
+                     kind != EntryKind::LeftToNextPass;
     return { kind, stamp, met && stamp <= pass.now };
 }
 
@@ -146,6 +199,8 @@ struct Findings {
     std::vector<std::string> firstOfferable; // the first kMostPrompts of them, by KeyOf
     int64_t newest = INT64_MIN;              // the newest time stamp among the entries that count
     int64_t newestUnnoted = INT64_MIN;       // ... among those that count but were not noted
+    int64_t oldestLeft = INT64_MAX;          // the oldest time stamp left to the next pass
+    int64_t newestMet = INT64_MIN;           // the newest time stamp of any entry met
 };
 
 // Notes the entries that count from the stamp on that LastTime will have, so that they are not
@@ -175,7 +230,8 @@ void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, const 
 // allows (one that was moved in while the listing met it may be offered twice).
 void DecideOn(const FindData& entry, const Judged& judged, const PassContext& pass, WatchState& state)
 {
-    if (judged.kind != EntryKind::Offerable && judged.kind != EntryKind::Dangerous)
+    if (judged.kind != EntryKind::Offerable && judged.kind != EntryKind::Dangerous &&
+        judged.kind != EntryKind::Answered)
         return;
     if (judged.kind == EntryKind::Offerable && state.known.IsNewBeyondStamps(entry, judged.stamp))
         state.known.OfferBeyondStamps(entry, judged.stamp);
@@ -194,6 +250,7 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
     if (!listing.IsOpen())
         return found;
     found.listed = true;
+    pass.work = CWorkBound();
     state.known.beingWritten.ForgetThisPass();
     state.known.dealtWith.ForgetNotes();
     state.known.BeginListing();
@@ -204,6 +261,10 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
         if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
             found.firstOfferable.push_back(KeyOf(entry));
         DecideOn(entry, judged, pass, state);
+        if (judged.kind == EntryKind::LeftToNextPass)
+            found.oldestLeft = std::min(found.oldestLeft, judged.stamp);
+        if (judged.kind != EntryKind::PassedOver)
+            found.newestMet = std::max(found.newestMet, judged.stamp);
         if (judged.counts)
             CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
     } while (listing.FindNext(entry));
@@ -211,11 +272,12 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
     return found;
 }
 
-// LastTime stays below every file that a writer still holds, so that it can never fall behind,
-// and never runs ahead of the clock: only what the clock has reached counts.
+// LastTime stays below every file that a writer still holds and every entry left to the next
+// pass, so that it can never fall behind, and never runs ahead of the clock: only what the clock
+// has reached counts.
 int64_t TimeToRecord(const WatchState& state, const PassContext& pass, const Findings& found)
 {
-    int64_t time = std::min(std::max(state.newestTime, found.newest), pass.now);
+    int64_t time = std::min({ std::max(state.newestTime, found.newest), pass.now, found.oldestLeft - 1 });
     if (state.known.beingWritten.Any())
         time = std::min(time, state.known.beingWritten.OldestStamp() - 1);
     return std::max(time, state.settings.LastTime);
@@ -299,17 +361,22 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     CFindHandle listing = FindFirstEntry(state.searchPattern, entry);
     if (!listing.IsOpen())
         return;
-    CEntryOpener opener(WatchedDir(state), state.searchPattern);
+    CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
+    pass.work = CWorkBound();
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
             !WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
             state.known.NotShown(entry);
-        // Held now, by a writer or by a reader that shares nothing (a virus scanner): what the
-        // first listing offered of it is not shown, and LastTime may be about to pass it.
-        if (judged.kind == EntryKind::LeftToWriter && judged.stamp <= lastTimeToBe)
+        // Held now, by a writer or by a reader that shares nothing (a virus scanner), or beyond
+        // this listing's work: what the first listing offered of it is not shown, and LastTime
+        // may be about to pass it.
+        if ((judged.kind == EntryKind::LeftToWriter || judged.kind == EntryKind::LeftToNextPass) &&
+            judged.stamp <= lastTimeToBe)
             state.known.NotShown(entry);
     } while (listing.FindNext(entry));
+    if (found.oldestLeft != INT64_MAX)
+        opener.ShowTheRest();
 }
 
 // A LastTime ahead of the clock (a clock set back, or a record of an older version that followed
@@ -337,7 +404,7 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 // short); a stop before then offers that second's entries once more after the restart, a
 // duplicate, never a loss. In memory LastTime takes the whole second, as the entries met in it
 // are remembered.
-void Record(WatchState& state, int64_t time, int64_t now)
+void Record(WatchState& state, int64_t time, int64_t now, int64_t oldestLeft)
 {
     const int64_t inFile = std::min(time, now - 1);
     if (inFile > state.timeInFile || state.mustRecord) {
@@ -346,7 +413,7 @@ void Record(WatchState& state, int64_t time, int64_t now)
         state.mustRecord = false;
     }
     state.settings.LastTime = std::max(state.settings.LastTime, time);
-    state.known.EndPass(state.settings.LastTime);
+    state.known.EndPass(state.settings.LastTime, oldestLeft == INT64_MAX ? INT64_MIN : oldestLeft);
 }
 
 // Files met for the first time that are not yet known to be at rest (at start, or after a wait
@@ -368,10 +435,15 @@ void RunWatchPass(WatchState& state)
 {
     FindWatchedDirIfNotFound(state);
     WatchFolderForChanges(state);
-    const PassContext pass = { SecondsSince1970(), TickCount(), state.quietBeforePass,
-                               COwnFiles(state.settingsPath, state.searchPattern) };
+    const PassContext pass = { SecondsSince1970(),
+                               TickCount(),
+                               state.quietBeforePass,
+                               COwnFiles(state.settingsPath, state.searchPattern),
+                               {},
+                               {} };
     KeepLastTimeBehindTheClock(state, pass.now);
     const Findings found = ListAndCount(state, pass);
+    state.workLeftOver = found.oldestLeft != INT64_MAX;
     if (found.listed && !AsksAfterTheNextLook(state, found)) {
         const int64_t lastTimeToBe = TimeToRecord(state, pass, found);
         state.newestTime = std::max(state.newestTime, found.newest);
@@ -381,8 +453,10 @@ void RunWatchPass(WatchState& state)
         // A pass whose prompt could not be shown at all records nothing: its entries stay new.
         if (decision.answer != Undecided || found.offerable == 0) {
             state.known.Asked(decision.notAsked);
-            Record(state, lastTimeToBe, pass.now);
+            Record(state, lastTimeToBe, pass.now, found.oldestLeft);
         }
+        if (decision.answer != Undecided && state.workLeftOver)
+            state.answeredUpTo = std::max(state.answeredUpTo, std::min(found.newestMet, pass.now));
     }
     WaitForNextPass(state);
 }

@@ -30,5 +30,8 @@ struct WatchState {
     int unsettledWaits = 0;       // waits in a row whose changes never paused
     bool quietBeforePass = false; // the last wait ended with a quiet second after a change
     bool askingPutOff = false;    // the last pass waited for a second look before it asked
-    CSettingsClaim claim;         // this process's turn to watch the folder
+    bool workLeftOver = false;    // the last pass left new entries to the next
+    // While passes work through what one left over: the newest stamp that its answer covers.
+    int64_t answeredUpTo = INT64_MIN;
+    CSettingsClaim claim; // this process's turn to watch the folder
 };

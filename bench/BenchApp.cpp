@@ -1,13 +1,17 @@
 // Measures a watch pass that finds nothing new against the bare listing it is built on, at three
 // folder sizes and in the state the program is in between faxes; the memory of a first start's
-// pass over new entries, with the prompt answered; memory and handles over a long run of passes;
+// pass over new entries, with the prompt answered; a first start up to its prompt against the
+// bare listing; memory and handles over a long run of passes;
 // how many passes a burst of files causes; what names from the folder's notification hold at the
-// bound; and what files stamped ahead of the clock hold.
+// bound; what files stamped ahead of the clock hold; and how a flood of files holds up the faxes
+// dropped into it.
 #include <windows.h>
 
 #include "bench/BenchFolder.h"
 #include "bench/Burst.h"
 #include "bench/FirstStarts.h"
+#include "bench/FirstStartTimes.h"
+#include "bench/Flood.h"
 #include "bench/LongRun.h"
 #include "bench/QuietPassMemory.h"
 #include "bench/QuietPassTimes.h"
@@ -18,6 +22,7 @@
 #include "platform/System.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -30,8 +35,11 @@ struct FolderSize {
     int entries;
     int repetitions;
     unsigned firstStarts;
+    int firstStartRepetitions;
 };
-const FolderSize kSizes[] = { { 1000, 51, kNoFirstStart }, { 10000, 21, kShown }, { 100000, 9, kIgnored } };
+const FolderSize kSizes[] = { { 1000, 51, kNoFirstStart, 21 },
+                              { 10000, 21, kShown, 11 },
+                              { 100000, 9, kIgnored, 5 } };
 
 // A folder of our own under the given one, or else under %TEMP%, so that nothing of the user's
 // is removed with it.
@@ -53,7 +61,7 @@ std::string ScratchRoot()
 // The memory measurement comes first, from the state the smaller folder left, and is the timing's
 // warm-up. Each folder is gone before the next is filled.
 bool MeasureSizes(const std::string& root, const CString& settingsPath, CQuietPassTimes& times,
-                  CQuietPassMemory& memory, CFirstStarts& firstStarts)
+                  CQuietPassMemory& memory, CFirstStarts& firstStarts, CFirstStartTimes& firstStartTimes)
 {
     for (const FolderSize& size : kSizes) {
         CBenchFolder folder(FaxFolderPath(root, size.entries));
@@ -63,6 +71,7 @@ bool MeasureSizes(const std::string& root, const CString& settingsPath, CQuietPa
         memory.MeasureOn(folder.Count(), state);
         times.MeasureOn(folder, state, size.repetitions);
         firstStarts.MeasureOn(folder, size.firstStarts);
+        firstStartTimes.MeasureOn(folder, size.firstStartRepetitions);
     }
     return true;
 }
@@ -81,20 +90,32 @@ public:
         const CString settingsPath = (scratch.Path() + "\\Velkaron.vlk").c_str();
         std::printf("VelkaronBench: scratch folder %s\n", scratch.Path().c_str());
 
+        // For quick trials of the flood alone.
+        if (std::getenv("VELKARON_FLOOD_ONLY")) {
+            MeasureFlood(scratch.Path(), settingsPath);
+            return TRUE;
+        }
         CFirstStarts firstStarts(settingsPath);
         CQuietPassTimes times;
         CQuietPassMemory memory;
-        if (!firstStarts.MeasureSmall(scratch.Path()) ||
-            !MeasureSizes(scratch.Path(), settingsPath, times, memory, firstStarts))
+        CFirstStartTimes firstStartTimes(settingsPath);
+        if (!firstStarts.MeasureSmall(scratch.Path()))
+            return FALSE;
+        firstStartTimes.MeasurePromptAlone(21);
+        if (!MeasureSizes(scratch.Path(), settingsPath, times, memory, firstStarts, firstStartTimes))
             return FALSE;
         times.Print();
         memory.Print();
         firstStarts.Print();
+        firstStartTimes.Print();
         if (!MeasureLongRun(scratch.Path(), settingsPath))
             return FALSE;
         MeasureBurst(scratch.Path(), settingsPath);
         MeasureNamesAtTheBound();
-        return MeasureStampedAhead(scratch.Path(), settingsPath);
+        if (!MeasureStampedAhead(scratch.Path(), settingsPath))
+            return FALSE;
+        MeasureFlood(scratch.Path(), settingsPath);
+        return TRUE;
     }
 };
 

@@ -2,11 +2,13 @@
 
 #include "bench/PromptAnswer.h"
 
+#include "bench/Stopwatch.h"
 #include "res/resource.h"
 
 namespace {
 
-const DWORD kBetweenLooksMs = 10;
+// Often, so that the moment the prompt is seen is known to about a millisecond.
+const DWORD kBetweenLooksMs = 1;
 
 // A name or number in a dialog template: none, 0xFFFF and a number, or a string up to its zero.
 const WORD* AfterNameOrNumber(const WORD* field)
@@ -71,6 +73,7 @@ void CPromptAnswer::LookUntilAnswered()
     while (WaitForSingleObject(m_stop, kBetweenLooksMs) == WAIT_TIMEOUT) {
         const HWND prompt = *m_title ? FindWindowW(nullptr, m_title) : nullptr;
         if (prompt && IsWindowVisible(prompt)) {
+            m_seenAtMs = NowInMilliseconds();
             m_bAnswered = PostMessageA(prompt, WM_COMMAND, MAKEWPARAM(m_command, BN_CLICKED), 0) != FALSE;
             return;
         }

@@ -13,6 +13,8 @@ public:
 
     // Stops looking for the prompt; whether one came and was answered.
     bool Stop();
+    // When the prompt was first seen, in NowInMilliseconds; 0 where it was not.
+    double SeenAtMs() const { return m_seenAtMs; }
 
 private:
     static unsigned long __stdcall Run(void* self);
@@ -21,6 +23,7 @@ private:
     int m_command;
     const wchar_t* m_title; // the prompt's, from the program's resources
     bool m_bAnswered = false;
+    double m_seenAtMs = 0;
     void* m_stop;
     void* m_thread; // started last, once all it works on is set
 };

@@ -122,4 +122,8 @@ void CHeldEntry::ShellOpen(const CString& shellClass) const
         StandIns().whileOpening();
 }
 
-bool IsBeingWritten(const CString&, const FindData& entry) { return IsWrittenNow(entry); }
+bool IsBeingWritten(const CString&, const FindData& entry)
+{
+    StandIns().lookedAtForWriters.push_back(entry.name);
+    return IsWrittenNow(entry);
+}

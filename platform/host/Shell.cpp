@@ -13,7 +13,9 @@ bool IsDangerousToSystem(const CString& type)
     });
 }
 
-bool LookUpOpenCommand(const CString& type, OpenCommand& command)
+namespace {
+
+bool FindOpenCommand(const CString& type, OpenCommand& command)
 {
     for (const auto& [registered, opens] : StandIns().openCommands) {
         if (strcasecmp(type, registered.c_str()) == 0) {
@@ -25,11 +27,19 @@ bool LookUpOpenCommand(const CString& type, OpenCommand& command)
     return false;
 }
 
+} // namespace
+
+bool LookUpOpenCommand(const CString& type, OpenCommand& command)
+{
+    StandIns().typesAsked.push_back(std::string(type));
+    return FindOpenCommand(type, command);
+}
+
 bool HasOpen(const CString& shellClass)
 {
     OpenCommand command;
     const std::vector<std::string>& apps = StandIns().storeAppTypes;
-    return LookUpOpenCommand(shellClass, command) ||
+    return FindOpenCommand(shellClass, command) ||
            std::any_of(apps.begin(), apps.end(),
                        [&](const std::string& type) { return strcasecmp(type.c_str(), shellClass) == 0; });
 }

@@ -49,6 +49,7 @@ struct HostStandIns {
         { ".txt", kViewer },
         { "Folder", { "C:\\Windows\\explorer.exe /idlist,%I,%L", "C:\\Windows\\explorer.exe" } },
     };
+    std::vector<std::string> typesAsked;         // each type whose "open" was looked up, as asked
     std::vector<std::string> storeAppTypes;      // opened by a store app: an "open" without command
     std::map<std::string, std::string> contents; // a file's name -> how it begins; else a TIFF's
     std::map<std::string, uint64_t> fileIndexes; // a file's name -> its index; else 0
@@ -60,6 +61,7 @@ struct HostStandIns {
     int heldEntries = 0;
     std::vector<std::string> beingWritten;       // names of files that a writer holds open
     std::vector<std::string> heldWithoutSharing; // ... that another process holds, sharing nothing
+    std::vector<std::string> lookedAtForWriters; // names of files looked at for a writer, as asked
 
     int64_t now = 1700003600;             // the clock, in seconds since 1970
     std::function<int64_t()> clock;       // where set, the clock's time in place of now

@@ -4,7 +4,7 @@
 
 # The open trusts what the listing said, not what is there right before it.
 velkaron_mutant(open-without-the-check app/EntryOpener.cpp "dangerous entry opened"
-    [=[    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry()) || StartsAsProgram(now) ||
+    [=[    if (!IsAsMet(now.Entry(), met) || IsDangerousToOpen(now.Entry(), m_verdicts) || StartsAsProgram(now) ||
         IsShellObject(now) || !ShellClassOf(now.Entry(), shellClass) || !now.IsStillAtItsPath())]=]
     [=[    if ((IsAsMet(now.Entry(), met) && false) || (ShellClassOf(now.Entry(), shellClass) && false))]=])
 
@@ -42,7 +42,7 @@ velkaron_mutant(notes-under-a-wrong-stamp app/EntriesDealtWith.cpp "offered agai
 
 # The record follows the clock, not what the folder showed: the oracle works the bound out itself.
 velkaron_mutant(record-the-clock app/WatchLoop.cpp "LastTime recorded above what the folder showed"
-    [=[    int64_t time = std::min(std::max(state.newestTime, found.newest), pass.now);]=]
+    [=[    int64_t time = std::min({ std::max(state.newestTime, found.newest), pass.now, found.oldestLeft - 1 });]=]
     [=[    int64_t time = std::max(std::max(state.newestTime, found.newest), pass.now);]=])
 
 # Entries already dealt with count as ones to ask about.
@@ -58,9 +58,9 @@ velkaron_mutant(asks-again-after-ignore app/WatchLoop.cpp "second prompt in one 
 
 # The opens are gathered and handed to the shell last first.
 velkaron_mutant(opens-last-first app/WatchLoop.cpp "opened out of listing order"
-    [=[    CEntryOpener opener(WatchedDir(state), state.searchPattern);
+    [=[    pass.work = CWorkBound();
     do {]=]
-    [=[    CEntryOpener opener(WatchedDir(state), state.searchPattern);
+    [=[    pass.work = CWorkBound();
     std::vector<FindData> toOpen;
     do {]=]
     [=[            !WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
@@ -68,15 +68,11 @@ velkaron_mutant(opens-last-first app/WatchLoop.cpp "opened out of listing order"
     [=[            !WasNotAsked(entry, decision))
             toOpen.insert(toOpen.begin(), entry);]=]
     [=[    } while (listing.FindNext(entry));
-}
-
-// A LastTime ahead of the clock]=]
+    if (found.oldestLeft != INT64_MAX)]=]
     [=[    } while (listing.FindNext(entry));
     for (const FindData& met : toOpen)
         opener.OpenIfStillSafe(met);
-}
-
-// A LastTime ahead of the clock]=])
+    if (found.oldestLeft != INT64_MAX)]=])
 
 # The second listing opens of the older entries only the newest: the others, at rest and met, stay
 # unopened on "Anzeigen", and most are filed away before anybody notices.
@@ -104,11 +100,11 @@ velkaron_mutant(record-before-the-opens app/WatchLoop.cpp "lost"
         // A pass whose prompt could not be shown at all records nothing: its entries stay new.
         if (decision.answer != Undecided || found.offerable == 0) {
             state.known.Asked(decision.notAsked);
-            Record(state, lastTimeToBe, pass.now);
+            Record(state, lastTimeToBe, pass.now, found.oldestLeft);
         }]=]
     [=[        if (decision.answer != Undecided || found.offerable == 0) {
             state.known.Asked(decision.notAsked);
-            Record(state, lastTimeToBe, pass.now);
+            Record(state, lastTimeToBe, pass.now, found.oldestLeft);
         }
         if (decision.answer == Show)
             ListAgainToOpen(state, pass, found, decision, lastTimeToBe);]=])

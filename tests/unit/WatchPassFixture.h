@@ -45,6 +45,16 @@ protected:
         m_state.quietBeforePass = true;
         RunWatchPass(m_state);
     }
+    // Passes until none leaves new entries to the next: a flood takes several.
+    void PassUntilWorkedThrough()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            Pass();
+            if (!m_state.workLeftOver)
+                return;
+        }
+        ADD_FAILURE() << "never worked through";
+    }
     // A pass that came at the settle's bound, after a wait that timed out, or at start: it has not
     // seen the folder at rest.
     void PassUnsettled()

@@ -1,0 +1,260 @@
+#include "WatchPassFixture.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+int Count(const std::vector<std::string>& asked, const std::string& what)
+{
+    return static_cast<int>(std::count(asked.begin(), asked.end(), what));
+}
+
+const HostStandIns::OpenCommand kPython = { "\"C:\\Python\\python.exe\" \"%1\"", "C:\\Python\\python.exe" };
+
+} // namespace
+
+// The system is asked what opens a type once in a pass, whatever the case of the type's names.
+struct TypesCase {
+    const char* name;
+    std::vector<const char*> files;
+    std::vector<std::string> asked;
+};
+
+const TypesCase kTypes[] = {
+    { "ManyFilesOfOneType", { "a.tif", "b.tif", "c.tif", "d.tif", "e.tif", "f.tif" }, { ".tif" } },
+    { "OneTypeInThreeCases", { "a.TIF", "b.tif", "c.Tif" }, { ".TIF" } },
+    { "TwoTypesInTurn", { "a.pdf", "b.tif", "c.pdf", "d.tif" }, { ".pdf", ".tif" } },
+};
+
+void PrintTo(const TypesCase& c, std::ostream* os) { *os << c.name; }
+
+class TypesAskedOnce : public WatchPass, public testing::WithParamInterface<TypesCase> {};
+
+TEST_P(TypesAskedOnce, InAPassOverManyNewFiles)
+{
+    std::vector<FindData> entries;
+    for (const char* file : GetParam().files)
+        entries.push_back(MakeEntry(file, T + 1, T + 1));
+    Lay(entries);
+    Answer({ IDOK });
+    Pass();
+    EXPECT_EQ(StandIns().typesAsked, GetParam().asked);
+    EXPECT_EQ(Opened().size(), GetParam().files.size()) << "each still opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypesAskedOnce, testing::ValuesIn(kTypes),
+                         [](const testing::TestParamInfo<TypesCase>& info) { return info.param.name; });
+
+// What the system says of a type holds for its pass only: an association changed between two
+// passes judges the next pass's files by the new one, either way.
+struct ChangedAssociationCase {
+    const char* name;
+    bool firstRunsCode;
+    bool nextRunsCode;
+    Paths opened;
+};
+
+const ChangedAssociationCase kChangedAssociations[] = {
+    { "ViewerReplacedByAnInterpreter", false, true, { "C:\\Faxe\\a.pdf", "C:\\Faxe\\b.pdf" } },
+    { "InterpreterReplacedByAViewer", true, false, { "C:\\Faxe\\c.pdf" } },
+};
+
+void PrintTo(const ChangedAssociationCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangedAssociation : public WatchPass, public testing::WithParamInterface<ChangedAssociationCase> {};
+
+TEST_P(ChangedAssociation, IsAskedAgainAtTheNextPass)
+{
+    const ChangedAssociationCase& c = GetParam();
+    const auto associate = [](bool runsCode) {
+        StandIns().openCommands[".pdf"] = runsCode ? kPython : HostStandIns::kViewer;
+    };
+    associate(c.firstRunsCode);
+    Lay({ MakeEntry("a.pdf", T + 1, T + 1), MakeEntry("b.pdf", T + 1, T + 1) });
+    Answer({ IDOK, IDOK });
+    Pass();
+    associate(c.nextRunsCode);
+    Folder().push_back(MakeEntry("c.pdf", T + 2, T + 2));
+    Pass();
+    EXPECT_EQ(Count(StandIns().typesAsked, ".pdf"), 2);
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Opened(), c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedAssociation, testing::ValuesIn(kChangedAssociations),
+                         [](const testing::TestParamInfo<ChangedAssociationCase>& info) {
+                             return info.param.name;
+                         });
+
+// A file made and last written more than a day before the clock is not looked at for a writer:
+// none can still be at work on it within the time the pass waits for one. What is made or
+// written later is looked at, and one a writer holds waits.
+struct WriterLookCase {
+    const char* name;
+    int64_t madeAgo;
+    int64_t writtenAgo;
+    bool held;
+    bool lookedAt;
+    bool offered;
+};
+
+const int64_t kDay = 24 * 60 * 60;
+
+const WriterLookCase kWriterLooks[] = {
+    { "MadeTwoDaysAgo", 2 * kDay, 2 * kDay, false, false, true },
+    { "MadeExactlyADayAgo", kDay, kDay, false, false, true },
+    { "MadeASecondWithinADay", kDay - 1, kDay - 1, false, true, true },
+    { "MadeLongAgoWrittenLately", 2 * kDay, 90, false, true, true },
+    { "HeldAndMadeAnHourAgo", 3600, 3600, true, true, false },
+    { "HeldAndMadeTwoDaysAgoOfferedAsItIs", 2 * kDay, 2 * kDay, true, false, true },
+};
+
+void PrintTo(const WriterLookCase& c, std::ostream* os) { *os << c.name; }
+
+class WriterLook : public WatchPass, public testing::WithParamInterface<WriterLookCase> {};
+
+TEST_P(WriterLook, IsSparedWhereNoWriterCanStillBeAtWork)
+{
+    const WriterLookCase& c = GetParam();
+    const int64_t now = StandIns().now;
+    m_state.settings.LastTime = now - 3 * kDay;
+    Lay({ MakeEntry("fax.tif", now - c.writtenAgo, now - c.madeAgo) });
+    if (c.held)
+        StandIns().beingWritten = { "fax.tif" };
+    Answer({ IDOK });
+    Pass();
+    EXPECT_EQ(Count(StandIns().lookedAtForWriters, "fax.tif") > 0, c.lookedAt);
+    EXPECT_EQ(Opened(), c.offered ? Paths{ "C:\\Faxe\\fax.tif" } : Paths{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriterLook, testing::ValuesIn(kWriterLooks),
+                         [](const testing::TestParamInfo<WriterLookCase>& info) { return info.param.name; });
+
+namespace {
+
+// A flood of tiny files made in the last few minutes, at rest: each costs a look for its writer.
+// Their names come before a fax's in the listing, their stamps as the flood took its shape.
+enum class FloodShape { OneSecond, InNameOrder, AgainstNameOrder };
+
+std::vector<FindData> Flood(FloodShape shape, int64_t now, int count = 5000)
+{
+    std::vector<FindData> entries;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "flut%05d.tif", i);
+        const int64_t stamp = shape == FloodShape::OneSecond     ? now - 400
+                              : shape == FloodShape::InNameOrder ? now - 400 + i / 20
+                                                                 : now - 61 - i / 20;
+        entries.push_back(MakeEntry(name, stamp, stamp));
+    }
+    return entries;
+}
+
+int64_t OldestOf(const std::vector<FindData>& entries, size_t from)
+{
+    int64_t oldest = INT64_MAX;
+    for (size_t i = from; i < entries.size(); ++i)
+        oldest = std::min(oldest, entries[i].time_write);
+    return oldest;
+}
+
+} // namespace
+
+struct FloodCase {
+    const char* name;
+    FloodShape shape;
+    int count;
+};
+
+const FloodCase kFloods[] = {
+    { "AllInOneSecond", FloodShape::OneSecond, 5000 },
+    { "MoreInOneSecondThanRemembered", FloodShape::OneSecond,
+      static_cast<int>(CEntryKnowledge::kMostRemembered) + 2000 },
+    { "StampedInNameOrder", FloodShape::InNameOrder, 5000 },
+    { "StampedAgainstNameOrder", FloodShape::AgainstNameOrder, 5000 },
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+
+class FloodWorkedThrough : public WatchPass, public testing::WithParamInterface<FloodCase> {};
+
+// A pass does a bounded part of the work and leaves the rest; LastTime stays below what it left,
+// the flood is asked about once, none of it twice, and at the end LastTime reaches its newest.
+TEST_P(FloodWorkedThrough, OverSeveralPassesLosingNothingAndAskingOnce)
+{
+    const int64_t now = StandIns().now;
+    m_state.settings.LastTime = now - 3600;
+    const std::vector<FindData> flood = Flood(GetParam().shape, now, GetParam().count);
+    Lay(flood);
+    Answer({ IDOK, IDOK });
+    Pass();
+    const size_t looked = StandIns().lookedAtForWriters.size();
+    EXPECT_GT(looked, 0u);
+    EXPECT_LT(looked, flood.size() / 2) << "the first pass did a bounded part of the work";
+    ASSERT_TRUE(m_state.workLeftOver);
+    const int64_t oldestLeft = OldestOf(flood, looked / 2);
+    EXPECT_LT(m_state.settings.LastTime, oldestLeft) << "LastTime stays below what was left";
+    EXPECT_EQ(Opened().size(), 11u) << "ten and then the folder, for the rest too";
+    EXPECT_EQ(LastOpened(), "C:\\Faxe\\");
+
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Opened().size(), 11u);
+    int64_t newest = INT64_MIN;
+    for (const FindData& entry : flood)
+        newest = std::max(newest, entry.time_write);
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", newest, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FloodWorkedThrough, testing::ValuesIn(kFloods),
+                         [](const testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
+
+// A fax dropped into a flood that is being worked through: where the folder's notification names
+// it, the pass it wakes offers it; where none comes (a share that sends none), it is offered once
+// the passes reach it. Either way it raises a prompt of its own, and the flood's rest does not.
+struct FaxInFloodCase {
+    const char* name;
+    bool notified;
+};
+
+const FaxInFloodCase kFaxesInFloods[] = { { "NamedByTheNotification", true },
+                                          { "OnAShareThatSendsNone", false } };
+
+void PrintTo(const FaxInFloodCase& c, std::ostream* os) { *os << c.name; }
+
+class FaxInAFlood : public WatchPass, public testing::WithParamInterface<FaxInFloodCase> {};
+
+TEST_P(FaxInAFlood, RaisesAPromptOfItsOwn)
+{
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay(Flood(FloodShape::InNameOrder, now));
+    Answer({ IDCANCEL, IDOK });
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+
+    Folder().push_back(MakeEntry("zfax.pdf", now - 5, now - 5));
+    if (GetParam().notified)
+        StandIns().changes.push_back({ StandIns().ticks, false, { { NotifiedName::Added, L"zfax.pdf" } } });
+    Pass(); // its listing meets the fax beyond its work; its wait is the one the fax wakes
+    Pass();
+    if (GetParam().notified) {
+        EXPECT_TRUE(m_state.workLeftOver) << "the flood is still being worked through";
+    } else {
+        EXPECT_EQ(Prompts(), 1) << "the passes have not reached it yet";
+        PassUntilWorkedThrough();
+    }
+    EXPECT_EQ(Prompts(), 2);
+    ASSERT_FALSE(Opened().empty());
+    EXPECT_EQ(Opened().front(), "C:\\Faxe\\zfax.pdf");
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), 2) << "offered once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FaxInAFlood, testing::ValuesIn(kFaxesInFloods),
+                         [](const testing::TestParamInfo<FaxInFloodCase>& info) { return info.param.name; });
