@@ -17,6 +17,8 @@ std::string UpperCase(std::string text)
     return text;
 }
 
+} // namespace
+
 // Names are the same to Windows whatever their case. A name that the code page holds is told by
 // its text, so that the listing's name and short name meet the notification's; any other by
 // each of its characters.
@@ -44,6 +46,8 @@ std::vector<std::string> NameKeysOf(const FindData& entry)
     return keys;
 }
 
+namespace {
+
 // The key under which the listing would give an entry of that name, where the code page holds
 // it; else empty.
 std::string KeyOfName(const std::wstring& name)
@@ -66,6 +70,7 @@ void CEntryKnowledge::BeginListing()
 // older, is passed by its stamp.
 void CEntryKnowledge::Meet(const FindData& entry, int64_t stamp, int64_t lastTime)
 {
+    shareClock.Meet(entry);
     if ((stamp >= lastTime && dealtWith.Size() != 0) || !m_notShown.empty()) {
         std::string key = KeyOf(entry);
         if (dealtWith.Remembers(key) || m_notShown.count(key))
@@ -91,6 +96,7 @@ void CEntryKnowledge::EndListing()
         it = !m_met.count(it->first) || settled ? m_named.erase(it) : std::next(it);
     }
     m_met.clear();
+    shareClock.EndListing();
 }
 
 void CEntryKnowledge::EndPass(int64_t lastTime)
@@ -102,6 +108,7 @@ void CEntryKnowledge::EndPass(int64_t lastTime)
 
 void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime)
 {
+    shareClock.TakeNames(names);
     if (Size() + names.size() > kMostRemembered)
         dealtWith.ForgetFurthestAhead(lastTime, Size() + names.size() - kMostRemembered);
     for (const NotifiedName& notified : names) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/EntriesBeingWritten.h"
 #include "app/EntriesDealtWith.h"
+#include "app/ShareClock.h"
 #include "platform/FolderChanges.h"
 #include "platform/FolderListing.h"
 
@@ -15,10 +16,16 @@
 // notification named as come since, which were offered but not shown. Whatever it remembers of an entry it
 // forgets once a whole listing no longer holds the entry, so that names that come and go cost nothing for
 // long.
+// The key by which a name is the same as another to Windows, and the names by which the
+// notification may give an entry: its own, and its short one.
+std::string NameKey(const std::wstring& name);
+std::vector<std::string> NameKeysOf(const FindData& entry);
+
 class CEntryKnowledge {
 public:
     CEntriesDealtWith dealtWith;
     CEntriesBeingWritten beingWritten;
+    CShareClock shareClock; // learnt from the entries the notification names
 
     // One bound for all it remembers but the files being written (which only this pass's listing
     // holds): files cost nothing to make, move in or stamp ahead, and the memory must not grow with
