@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-// What the program knows of the entries of the folder beyond their time stamps, in one place:
-// which were dealt with at which stamps, which a writer is still at work on, which the folder's
-// notification named as come since, which were offered but not shown. Whatever it remembers of an entry it
-// forgets once a whole listing no longer holds the entry, so that names that come and go cost nothing for
-// long.
 // The key by which a name is the same as another to Windows, and the names by which the
 // notification may give an entry: its own, and its short one.
 std::string NameKey(const std::wstring& name);
 std::vector<std::string> NameKeysOf(const FindData& entry);
 
+// What the program knows of the entries of the folder beyond their time stamps, in one place:
+// which were dealt with at which stamps, which a writer is still at work on, which the folder's
+// notification named as come since, which were offered but not shown. Whatever it remembers of an entry it
+// forgets once a whole listing no longer holds the entry, so that names that come and go cost nothing for
+// long.
 class CEntryKnowledge {
 public:
     CEntriesDealtWith dealtWith;
