@@ -58,19 +58,25 @@ velkaron_mutant(asks-again-after-ignore app/WatchLoop.cpp "second prompt in one 
 
 # The opens are gathered and handed to the shell last first.
 velkaron_mutant(opens-last-first app/WatchLoop.cpp "opened out of listing order"
-    [=[        return;
-    do {
-        const Judged judged = Judge(entry, pass, state, Listing::Again);]=]
-    [=[        return;
+    [=[    CEntryOpener opener(WatchedDir(state), state.searchPattern);
+    do {]=]
+    [=[    CEntryOpener opener(WatchedDir(state), state.searchPattern);
     std::vector<FindData> toOpen;
-    do {
-        const Judged judged = Judge(entry, pass, state, Listing::Again);]=]
-    [=[            OpenIfStillSafe(state.settings.Dir, entry);
-    } while (listing.FindNext(entry));]=]
-    [=[            toOpen.insert(toOpen.begin(), entry);
-    } while (listing.FindNext(entry));
+    do {]=]
+    [=[            !WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
+            state.known.NotShown(entry);]=]
+    [=[            !WasNotAsked(entry, decision))
+            toOpen.insert(toOpen.begin(), entry);]=]
+    [=[    } while (listing.FindNext(entry));
+}
+
+// A LastTime ahead of the clock]=]
+    [=[    } while (listing.FindNext(entry));
     for (const FindData& met : toOpen)
-        OpenIfStillSafe(state.settings.Dir, met);]=])
+        opener.OpenIfStillSafe(met);
+}
+
+// A LastTime ahead of the clock]=])
 
 # The second listing opens of the older entries only the newest: the others, at rest and met, stay
 # unopened on "Anzeigen", and most are filed away before anybody notices.
@@ -93,19 +99,24 @@ velkaron_mutant(long-ago-by-the-creation-time app/WatchLoop.cpp "half-written fi
 
 # The settings file written before the opens of its pass: a stop during the opens loses the rest.
 velkaron_mutant(record-before-the-opens app/WatchLoop.cpp "lost"
-    [=[        const Decision decision = AskWhetherToShow(found);
-        if (decision.answer == Show)
+    [=[        if (decision.answer == Show)
             ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
-        Record(state, lastTimeToBe);]=]
-    [=[        const Decision decision = AskWhetherToShow(found);
-        Record(state, lastTimeToBe);
+        // A pass whose prompt could not be shown at all records nothing: its entries stay new.
+        if (decision.answer != Undecided || found.offerable == 0) {
+            state.known.Asked(decision.notAsked);
+            Record(state, lastTimeToBe, pass.now);
+        }]=]
+    [=[        if (decision.answer != Undecided || found.offerable == 0) {
+            state.known.Asked(decision.notAsked);
+            Record(state, lastTimeToBe, pass.now);
+        }
         if (decision.answer == Show)
             ListAgainToOpen(state, pass, found, decision, lastTimeToBe);]=])
 
 # A program is not set apart before the prompt (the open still refuses it): the prompt offers
 # nothing the user may see.
 velkaron_mutant(prompt-for-a-program app/WatchLoop.cpp "prompt that offers nothing"
-    [=[    if (IsDangerousToOpen(entry))
+    [=[    if (dangerous)
         return EntryKind::Dangerous;]=]
     [=[]=])
 

@@ -16,6 +16,6 @@ velkaron_windows_mutant(lasttime-taken-back-keeps-its-second app/WatchLoop.cpp
 
 # No bound on the entries remembered ahead of the clock: files stamped ahead cost nothing to make,
 # and the memory would grow with whatever lands in the folder.
-velkaron_windows_mutant(no-bound-on-entries-ahead app/EntriesDealtWith.cpp
-    [=[{ return m_known.size() + m_noted.size() < kMostRemembered; }]=]
-    [=[{ return true; }]=])
+velkaron_windows_mutant(no-bound-on-entries-ahead app/WatchLoop.cpp
+    [=[    return listing == Listing::Again || !state.known.HasRoom();]=]
+    [=[    return listing == Listing::Again;]=])
