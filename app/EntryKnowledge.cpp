@@ -16,6 +16,8 @@ std::string UpperCase(std::string text)
     return text;
 }
 
+} // namespace
+
 // Names are the same to Windows whatever their case. A name that the code page holds is told by
 // its text, so that the listing's name and short name meet the notification's; any other by
 // each of its characters.
@@ -43,6 +45,8 @@ std::vector<std::string> NameKeysOf(const FindData& entry)
     return keys;
 }
 
+namespace {
+
 // The key under which the listing would give an entry of that name, where the code page holds
 // it; else empty.
 std::string KeyOfName(const std::wstring& name)
@@ -65,6 +69,7 @@ void CEntryKnowledge::BeginListing()
 // older, is passed by its stamp.
 void CEntryKnowledge::Meet(const FindData& entry, int64_t stamp, int64_t lastTime)
 {
+    shareClock.Meet(entry);
     if ((stamp >= lastTime && dealtWith.Size() != 0) || !m_notShown.empty()) {
         std::string key = KeyOf(entry);
         if (dealtWith.Remembers(key) || m_notShown.count(key))
@@ -90,6 +95,7 @@ void CEntryKnowledge::EndListing()
         it = !m_met.count(it->first) || settled ? m_named.erase(it) : std::next(it);
     }
     m_met.clear();
+    shareClock.EndListing();
 }
 
 void CEntryKnowledge::EndPass(int64_t lastTime, int64_t keepUpTo)
@@ -102,6 +108,7 @@ void CEntryKnowledge::EndPass(int64_t lastTime, int64_t keepUpTo)
 
 void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime)
 {
+    shareClock.TakeNames(names);
     if (Size() + names.size() > kMostRemembered)
         dealtWith.ForgetFurthestAhead(std::max(lastTime, m_keptUpTo),
                                       Size() + names.size() - kMostRemembered);

@@ -2,6 +2,7 @@
 #include "app/EntriesBeingWritten.h"
 #include "app/DangerousTypes.h"
 #include "app/EntriesDealtWith.h"
+#include "app/ShareClock.h"
 #include "platform/FolderChanges.h"
 #include "platform/FolderListing.h"
 
@@ -12,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// The key by which a name is the same as another to Windows, and the names by which the
+// notification may give an entry: its own, and its short one.
+std::string NameKey(const std::wstring& name);
+std::vector<std::string> NameKeysOf(const FindData& entry);
+
 // What the program knows of the entries of the folder beyond their time stamps, in one place:
 // which were dealt with at which stamps, which a writer is still at work on, which the folder's
 // notification named as come since, which were offered but not shown. Whatever it remembers of an entry it
@@ -21,6 +27,7 @@ class CEntryKnowledge {
 public:
     CEntriesDealtWith dealtWith;
     CEntriesBeingWritten beingWritten;
+    CShareClock shareClock; // learnt from the entries the notification names
 
     // One bound for all it remembers but the files being written (which only this pass's listing
     // holds): files cost nothing to make, move in or stamp ahead, and the memory must not grow with

@@ -53,7 +53,7 @@ private:
 
 // What stays the same through one pass.
 struct PassContext {
-    int64_t now;
+    int64_t now; // by the share's clock, which stamps its entries
     DWORD tick;
     bool afterQuietSecond; // the folder's notification saw no change for a second before it
     COwnFiles ownFiles;
@@ -429,20 +429,35 @@ bool AsksAfterTheNextLook(WatchState& state, const Findings& found)
     return wait;
 }
 
+// The entries that the listing met may show the share's clock to be behind what the pass took it
+// for: the pass is judged anew by it, so that LastTime does not pass the share's clock.
+bool FindsTheSharesClockBehind(WatchState& state, PassContext& pass, int64_t machineNow)
+{
+    const int64_t now = state.known.shareClock.Now(machineNow);
+    if (now >= pass.now)
+        return false;
+    pass.now = now;
+    KeepLastTimeBehindTheClock(state, now);
+    return true;
+}
+
 } // namespace
 
 void RunWatchPass(WatchState& state)
 {
     FindWatchedDirIfNotFound(state);
     WatchFolderForChanges(state);
-    const PassContext pass = { SecondsSince1970(),
-                               TickCount(),
-                               state.quietBeforePass,
-                               COwnFiles(state.settingsPath, state.searchPattern),
-                               {},
-                               {} };
+    const int64_t machineNow = SecondsSince1970();
+    PassContext pass = { state.known.shareClock.Now(machineNow),
+                         TickCount(),
+                         state.quietBeforePass,
+                         COwnFiles(state.settingsPath, state.searchPattern),
+                         {},
+                         {} };
     KeepLastTimeBehindTheClock(state, pass.now);
-    const Findings found = ListAndCount(state, pass);
+    Findings found = ListAndCount(state, pass);
+    if (FindsTheSharesClockBehind(state, pass, machineNow))
+        found = ListAndCount(state, pass);
     state.workLeftOver = found.oldestLeft != INT64_MAX;
     if (found.listed && !AsksAfterTheNextLook(state, found)) {
         const int64_t lastTimeToBe = TimeToRecord(state, pass, found);

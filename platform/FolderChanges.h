@@ -7,11 +7,13 @@
 #include <vector>
 
 // A name that the folder's notification gave, as it gave it: the entry's own name, or at times
-// its short name. A rename comes as its old name, then its new one.
+// its short name. A rename comes as its old name, then its new one. Each is taken at a moment of
+// this machine's clock no earlier than its change.
 struct NotifiedName {
     enum Action { Added, Removed, RenamedFrom, RenamedTo };
     Action action;
     std::wstring name;
+    int64_t seenAt = 0; // seconds since 1970
 };
 
 // Owns a change notification on one folder and ends it on destruction; move-only, so it is

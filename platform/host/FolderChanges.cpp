@@ -1,5 +1,6 @@
 #include "StandIns.h"
 
+#include "platform/Clock.h"
 #include "platform/FolderChanges.h"
 
 #include <string>
@@ -14,7 +15,10 @@ bool HasCome(const HostStandIns::Change& change)
 
 void Keep(const HostStandIns::Change& change, std::vector<NotifiedName>& names)
 {
-    names.insert(names.end(), change.names.begin(), change.names.end());
+    for (NotifiedName name : change.names) {
+        name.seenAt = SecondsSince1970();
+        names.push_back(std::move(name));
+    }
 }
 }
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/Clock.h"
 #include "platform/FolderChanges.h"
 #include "platform/win32/Handle.h"
 
@@ -74,13 +75,15 @@ struct CFolderChanges::Watching {
         reading = false; // ended, with names or with an error (the folder went away, say)
         if (!read)
             return;
+        const int64_t seenAt = SecondsSince1970();
         const BYTE* at = reinterpret_cast<const BYTE*>(buffer.get());
         while (bytes >= sizeof(FILE_NOTIFY_INFORMATION)) {
             const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(at);
             NotifiedName::Action action;
             if (IsNamedAction(record->Action, action))
-                names.push_back(
-                    { action, std::wstring(record->FileName, record->FileNameLength / sizeof(WCHAR)) });
+                names.push_back({ action,
+                                  std::wstring(record->FileName, record->FileNameLength / sizeof(WCHAR)),
+                                  seenAt });
             if (record->NextEntryOffset == 0 || record->NextEntryOffset > bytes)
                 break;
             at += record->NextEntryOffset;

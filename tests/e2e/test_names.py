@@ -1,11 +1,12 @@
 """The real program under Wine, told by the folder's notification what came: a fax moved in or
 renamed into place keeps its old time stamps and is offered all the same, once; a fax renamed
-after it was opened is not offered again."""
+after it was opened is not offered again; a share whose clock runs ahead has its faxes recorded
+by that clock."""
 import os
 import time
 import unittest
 
-from wine import ShellCase, put_file, settings_bytes
+from wine import ShellCase, put_file, settings_bytes, wait_for
 
 NOW = int(time.time())
 HOUR = 3600
@@ -55,6 +56,29 @@ class MovedOrRenamedIn(NamesCase):
         os.rename(os.path.join(self.faxes, "fax0001.tif"), os.path.join(self.faxes, "fax0001-erledigt.tif"))
         self.assertIsNone(self.prompt(timeout=8), "the renamed fax was offered again")
         self.assertEqual(self.opened(), [self.folder + "fax0001.tif"])
+
+
+class ShareClockAhead(NamesCase):
+    def test_faxes_stamped_three_minutes_ahead_are_recorded_by_the_shares_clock(self):
+        beside = os.path.join(self.dir, "Ablage")
+        os.mkdir(beside)
+        self.start_watching(int(time.time()) - 500)
+        opened = []
+        for number in range(1, 5):
+            name = "fax%04d.tif" % number
+            stamp = int(time.time()) + 180  # as a server whose clock runs three minutes ahead
+            put_file(os.path.join(beside, name), stamp)
+            os.rename(os.path.join(beside, name), os.path.join(self.faxes, name))
+            self.assertIsNotNone(self.prompt(timeout=20), "no prompt for %s within 20 s" % name)
+            self.answer("Return")
+            opened.append(self.folder + name)
+            self.assertEqual(self.wait_opened(number), opened)
+            time.sleep(1.5)  # the next one comes in another second
+        recorded = settings_bytes(self.folder, stamp, HOUR)
+        self.assertTrue(wait_for(lambda: self.settings() == recorded, 10),
+                        "LastTime is not the newest fax's stamp: %r" % self.settings())
+        self.assertIsNone(self.prompt(timeout=3), "offered again")
+        self.assertEqual(self.opened(), opened)
 
 
 if __name__ == "__main__":
