@@ -302,8 +302,14 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     CEntryOpener opener(WatchedDir(state), state.searchPattern);
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
-        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
-            !WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
+        const bool toOpen = judged.kind == EntryKind::Offerable &&
+                            WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
+                            !WasNotAsked(entry, decision);
+        // One that came while the prompt waited may be named by the notification only after this:
+        // decided on here, it is not offered again.
+        if (toOpen)
+            DecideOn(entry, judged, pass, state);
+        if (toOpen && !opener.OpenIfStillSafe(entry))
             state.known.NotShown(entry);
         // Held now, by a writer or by a reader that shares nothing (a virus scanner): what the
         // first listing offered of it is not shown, and LastTime may be about to pass it.

@@ -13,11 +13,11 @@ namespace {
 
 // A file may be shown only by one of these types, judged as Windows opens the name (trailing dots
 // and blanks dropped); every name the world gives a program has another type, or none.
-bool IsSafe(const Thing& thing)
+bool IsSafe(const std::string& entryName, bool folder)
 {
-    if (thing.folder)
+    if (folder)
         return true;
-    std::string name = thing.name;
+    std::string name = entryName;
     while (!name.empty() && (name.back() == '.' || name.back() == ' '))
         name.pop_back();
     for (char& c : name)
@@ -30,6 +30,12 @@ bool IsSafe(const Thing& thing)
     }
     return false;
 }
+
+bool IsSafe(const Thing& thing) { return IsSafe(thing.name, thing.folder); }
+
+// A file that a writer is at work on holds LastTime below it whatever its type; one of a dot name
+// the program passes over altogether.
+bool MayHoldLastTime(const Thing& thing) { return !thing.folder && thing.name[0] != '.'; }
 
 std::string Upper(std::string name)
 {
@@ -158,22 +164,25 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     fax.cameInPass = m_inPass ? m_pass : -1;
     fax.listed = fax.listed || m_inPass; // the pass under way may have met it
     fax.cameAfterPrompt = m_inPass && m_promptShown;
+    fax.named = thing.named;
+    fax.cameWithOldStamp = fax.stamp < m_world->ClockAt(changedTick);
+    InheritFromTheRenamed(fax, thing);
     // The documented limit: stamped older than the LastTime in force, which a pass under way takes
     // from what its listing met. A LastTime ahead of the clock is no excuse.
     int64_t lastTime = m_onDisk;
     if (m_inPass)
         lastTime = std::max(lastTime, m_newestAtPassStart);
     lastTime = std::min(lastTime, m_world->ClockAt(changedTick));
-    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTime)
+    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTime && !fax.named)
         fax.residual = "stamped older than LastTime";
     // The first listing also meets what comes while it runs: LastTime follows that too.
     const int64_t lastTimeMet =
         std::min(m_inPass ? m_newestComeBeforePrompt : INT64_MIN, m_world->ClockAt(changedTick));
-    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTimeMet)
+    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTimeMet && !fax.named)
         fax.residual = "stamped older than a LastTime come while the listing ran";
     // Nor can the first pass of a process tell one of LastTime's own second that comes while it
     // lists from one that was there before the restart: none of that second is new to it.
-    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() &&
+    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && !fax.named &&
         fax.stamp == m_lastTimeInForce)
         fax.residual = "in LastTime's second, come during the first pass after a start";
     const bool comeWhileFirstListed = m_inPass && !m_promptShown && StandIns().openListings > 0;
@@ -181,6 +190,38 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
         MetInPass(found->second, thing, true);
     if (comeWhileFirstListed && fax.stamp <= m_world->ClockAt(changedTick))
         m_newestComeBeforePrompt = std::max(m_newestComeBeforePrompt, fax.stamp);
+}
+
+// A rename within the folder, named, is the entry it was: one dealt with stays dealt with, one not
+// yet offered (of a dot name, a type never opened, or not offered yet) is offered.
+void COracle::InheritFromTheRenamed(Fax& fax, const Thing& thing)
+{
+    if (thing.renamedFrom.empty() || !thing.named || fax.offer != Fax::None || !fax.residual.empty())
+        return;
+    const auto last = m_lastVersion.find(Upper(thing.renamedFrom));
+    if (last == m_lastVersion.end())
+        return;
+    const Fax& old = m_faxes[last->second];
+    if (thing.renamedFrom[0] == '.' || !IsSafe(thing.renamedFrom, thing.folder) ||
+        (old.offer == Fax::None && old.residual.empty())) {
+        // Renamed while its prompt was up, it is gone when the opens come, and the program holds
+        // it for offered.
+        if (m_inPass && m_promptShown && old.offer == Fax::None && m_metThisPass.count(last->second))
+            fax.residual = "renamed while its prompt was up";
+        return;
+    }
+    fax.offer = old.offer;
+    fax.offerClock = old.offerClock;
+    fax.offerPass = old.offerPass;
+    fax.offerRun = old.offerRun;
+    fax.offerPassKilled = old.offerPassKilled;
+    fax.mayReturn = old.mayReturn;
+    fax.residual = old.residual;
+    fax.named = false;
+    // The names do not tell a folder from a file: its old name, of a type never opened (or none),
+    // is taken for one not yet offered.
+    if (thing.folder && fax.offer == Fax::Certain)
+        fax.mayReturn = "a folder renamed, its old name taken for a type never opened";
 }
 
 void COracle::Disappeared(const Thing& thing)
@@ -242,7 +283,7 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
     const bool mayBeBusy = thing.held || thing.appending || changedJustNow ||
                            m_passStart - m_faxes[index].restSince < kSurelyAtRestMs ||
                            stamp >= m_clockAtPassStart - kWrittenLongAgoSeconds - 1;
-    if (mayBeBusy && !thing.folder && IsSafe(thing) && stamp >= m_lastTimeInForce)
+    if (mayBeBusy && MayHoldLastTime(thing) && stamp >= m_lastTimeInForce)
         m_busyFloor = std::min(m_busyFloor, stamp);
 }
 
@@ -264,7 +305,7 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
         const int64_t highest = std::max(first, thing.Stamp());
         const bool aboveLastTime =
             first > m_lastTimeInForce && std::min(thing.Stamp(), m_clockAtPassStart) > m_lastTimeInForce;
-        if (aboveLastTime && !thing.folder && IsSafe(thing) &&
+        if (aboveLastTime && MayHoldLastTime(thing) &&
             m_clockAtPassStart - m_world->ClockAt(thing.heldSince) < kLongestWriteSeconds &&
             highest - 1 < bound) {
             bound = highest - 1;
@@ -317,11 +358,18 @@ void COracle::PassBegins()
         // cannot be told from those dealt with: what came there after the last pass is not offered.
         // A pass may put off its prompt once, for a second look at a file met first: one due only at
         // such a pass, whose next pass was killed, was never offered either.
+        // The settings file never says the clock's own second is done, so only one that came with
+        // an old stamp can lie there unoffered.
+        // A LastTime ahead of the clock taken back to it takes the clock's second for done, so that
+        // a fax offered before the clock was set back does not come again.
+        const bool takenBack = m_onDisk > m_clockAtPassStart;
         if (m_firstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == lastTime &&
-            !fax.dueAtAnEndedPass)
-            fax.residual = fax.dueAtUnpromptedPasses == 0
-                               ? "in LastTime's second at a start"
-                               : "in LastTime's second at a start, its prompt put off";
+            !fax.dueAtAnEndedPass && (fax.cameWithOldStamp || takenBack))
+            fax.residual =
+                takenBack ? "in the clock's second at a start, LastTime ahead of the clock"
+                : fax.dueAtUnpromptedPasses == 0
+                    ? "come with an old stamp in LastTime's second, at a start"
+                    : "come with an old stamp in LastTime's second, at a start, its prompt put off";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
     if (m_firstPassOfRun) {
@@ -383,6 +431,7 @@ void COracle::ShownInTheFolder()
         fax.offer = Fax::Certain;
         fax.offerPass = m_pass;
         fax.offerRun = m_run;
+        fax.offerClock = m_clockAtPassStart;
         fax.offerPassKilled = false;
         fax.mayReturn.clear();
     }
@@ -454,6 +503,7 @@ void COracle::Opened(const std::string& path)
     fax->offer = Fax::Certain;
     fax->offerPass = m_pass;
     fax->offerRun = m_run;
+    fax->offerClock = m_clockAtPassStart;
     fax->offerPassKilled = false;
     fax->mayReturn.clear();
 }
@@ -483,10 +533,14 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
             Fax& fax = m_faxes[index];
             if (fax.offer != Fax::None)
                 continue;
-            if (m_answers.back() != 1 && m_dueAtStart.count(index)) {
+            // The entries whose own prompt could not be shown stay new: which they were, only
+            // the program knows.
+            if (m_answers.back() != 1 && !undecided && m_dueAtStart.count(index)) {
                 fax.offer = Fax::Certain;
                 fax.offerPass = m_pass;
                 fax.offerRun = m_run;
+                fax.offerClock = m_clockAtPassStart;
+                fax.offerClock = m_clockAtPassStart;
                 fax.offerPassKilled = false;
                 ++m_figures.offered;
             } else {
@@ -531,6 +585,10 @@ void COracle::Restarted()
     const int64_t lastTime = std::min(ReadLastTime(m_settingsPath), m_world->Clock());
     for (Fax& fax : m_faxes) {
         fax.quietPasses = 0;
+        // What the notification named the new process does not know: it goes by stamps.
+        if (fax.named && fax.offer == Fax::None && fax.residual.empty() && fax.stamp <= lastTime)
+            fax.residual = "named as it came, the process ended before a pass offered it";
+        fax.named = false;
         if (fax.offer != Fax::Certain || (!m_completedInRun && !fax.offerPassKilled))
             continue;
         if (fax.stamp <= lastTime)
@@ -541,6 +599,10 @@ void COracle::Restarted()
         // row at most.
         else if (fax.stamp > std::min(m_clockAtLastCompleted, m_clockAtOneBeforeCompleted))
             fax.mayReturn = "stamped ahead of the clock";
+        // The settings file leaves the clock's second of a pass open until a later pass records;
+        // a pass that puts off its prompt records nothing.
+        else if (fax.stamp >= fax.offerClock)
+            fax.mayReturn = "in the clock's second at its offer, stopped before a later record";
         // LastTime was held below it by a file still being written at the last pass that recorded.
         else if (fax.stamp >= std::min(m_busyFloorOfLast, m_busyFloorOfOneBefore))
             fax.mayReturn = "a file stamped at or below it busy at the restart";

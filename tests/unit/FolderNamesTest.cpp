@@ -1,5 +1,7 @@
 #include "WatchPassFixture.h"
 
+#include <utility>
+
 namespace {
 
 using Names = std::vector<NotifiedName>;
@@ -145,6 +147,25 @@ TEST_F(NamedChanges, RenamedFromAHeldTemporaryFileBesideAFaxOfferedMeanwhile)
     Pass();
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
     EXPECT_EQ(Prompts(), 2);
+}
+
+// Renamed into place while the prompt waits, with stamps the pass's record covers: the opens take
+// it as met and at rest, and the names that come after do not offer it again.
+TEST_F(NamedChanges, RenamedIntoPlaceWhileThePromptWaitsIsOpenedOnce)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    bool renamed = false;
+    WhilePrompting([&] {
+        if (!std::exchange(renamed, true))
+            Change(Renamed(L"fax0002.tmp", L"fax0002.tif"),
+                   { kFirst, MakeEntry("fax0002.tif", T - 100, T - 100) });
+    });
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+    EXPECT_EQ(Prompts(), 1);
 }
 
 // One moved in again after it was dealt with is a fax that came anew.
