@@ -345,7 +345,10 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 // are remembered.
 void Record(WatchState& state, int64_t time, int64_t now)
 {
-    const int64_t inFile = std::min(time, now - 1);
+    int64_t inFile = std::min(time, now - 1);
+    // Nor that the rest of a second is done where a file stamped in it is still being written.
+    if (state.known.beingWritten.Any())
+        inFile = std::min(inFile, std::max(state.known.beingWritten.OldestStamp() - 1, state.timeInFile));
     if (inFile > state.timeInFile || state.mustRecord) {
         SaveSettings(state.settingsPath, state.settings.Dir, inFile, state.settings.CheckTime);
         state.timeInFile = inFile;

@@ -222,6 +222,12 @@ void COracle::InheritFromTheRenamed(Fax& fax, const Thing& thing)
     // is taken for one not yet offered.
     if (thing.folder && fax.offer == Fax::Certain)
         fax.mayReturn = "a folder renamed, its old name taken for a type never opened";
+    // The names come to the next pass: a listing of this one that meets the new name, older
+    // than the record and at rest, takes it for met and opens it.
+    if (m_inPass && fax.offer == Fax::Certain) {
+        fax.mayReturn = "renamed while a pass ran, opened by it under its new name";
+        fax.offerPass = -1;
+    }
 }
 
 void COracle::Disappeared(const Thing& thing)
@@ -269,8 +275,9 @@ bool COracle::IsDue(const Fax& fax) const
 }
 
 // What the first listings of a pass may meet. The newest stamp that the clock has reached may become
-// LastTime; a file above LastTime that the program may take for one still being written (held, changed
-// lately, or stamped within the minute before the pass) may hold LastTime below it.
+// LastTime; a file that the program may take for one still being written (held, changed
+// lately, or stamped within the minute before the pass) may hold LastTime below it, or where it
+// is when it lies below.
 void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
 {
     if (!m_promptShown)
@@ -283,7 +290,7 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
     const bool mayBeBusy = thing.held || thing.appending || changedJustNow ||
                            m_passStart - m_faxes[index].restSince < kSurelyAtRestMs ||
                            stamp >= m_clockAtPassStart - kWrittenLongAgoSeconds - 1;
-    if (mayBeBusy && MayHoldLastTime(thing) && stamp >= m_lastTimeInForce)
+    if (mayBeBusy && MayHoldLastTime(thing))
         m_busyFloor = std::min(m_busyFloor, stamp);
 }
 
@@ -433,7 +440,10 @@ void COracle::ShownInTheFolder()
         fax.offerRun = m_run;
         fax.offerClock = m_clockAtPassStart;
         fax.offerPassKilled = false;
-        fax.mayReturn.clear();
+        // Those whose own prompt could not be shown stay new to the program, the folder opened or not.
+        fax.mayReturn = std::find(m_answers.begin(), m_answers.end(), -1) != m_answers.end()
+                            ? "its own prompt not shown, shown in the folder opened past the bound"
+                            : "";
     }
 }
 
