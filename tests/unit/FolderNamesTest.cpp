@@ -168,6 +168,24 @@ TEST_F(NamedChanges, RenamedIntoPlaceWhileThePromptWaitsIsOpenedOnce)
     EXPECT_EQ(Prompts(), 1);
 }
 
+// Named as it came, offered, then renamed: still the entry dealt with.
+TEST_F(NamedChanges, RenameOfANamedEntryDealtWithOffersNothing)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    const FindData second = MakeEntry("fax0002.tif", T + 10, T + 10);
+    StandIns().now = T + 11;
+    Change({ Added(L"fax0002.tif") }, { kFirst, second });
+    Pass();
+    StandIns().now = T + 41;
+    Change(Renamed(L"fax0002.tif", L"zz.pdf"), { kFirst, MakeEntry("zz.pdf", T + 10, T + 10) });
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+    EXPECT_EQ(Prompts(), 2);
+}
+
 // One moved in again after it was dealt with is a fax that came anew.
 TEST_F(NamedChanges, EntryMovedOutAndInAgainIsOfferedAgain)
 {
