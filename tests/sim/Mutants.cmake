@@ -130,3 +130,31 @@ velkaron_mutant(bound-taken-for-quiet app/WaitForChange.cpp "half-written file o
             return AtTheBound;]=]
     [=[        if (elapsed >= bound)
             return Quiet;]=])
+
+# The names that the folder's notification gives are dropped: a fax moved in with old stamps, or
+# renamed into place from a writer's temporary name, is never offered.
+velkaron_mutant(names-ignored app/WaitForChange.cpp "lost"
+    [=[    state.known.TakeNames(state.folderChanges.TakeNames(), state.settings.LastTime);]=]
+    [=[    state.folderChanges.TakeNames();]=])
+
+# A rename within the folder is offered whatever its old name, also one already dealt with.
+velkaron_mutant(rename-of-the-dealt-with-offered app/EntryKnowledge.cpp "offered again in the same run"
+    [=[    const bool offer = from.empty() || IsYetToBeOffered(from);]=]
+    [=[    const bool offer = true;]=])
+
+# The settings file says the clock's own second is done: a fax of that second that comes right
+# after the pass is older than the record after a stop.
+velkaron_mutant(records-the-clocks-own-second app/WatchLoop.cpp "lost"
+    [=[    int64_t inFile = std::min(time, now - 1);]=]
+    [=[    int64_t inFile = std::min(time, now);]=])
+
+# A pass whose prompt could not be shown records its entries as dealt with.
+velkaron_mutant(records-what-was-not-shown app/WatchLoop.cpp "lost"
+    [=[        if (decision.answer != Undecided || found.offerable == 0) {]=]
+    [=[        if (true) {]=])
+
+# The type's verdict comes before the look for a writer: a writer's temporary file never holds
+# LastTime below it.
+velkaron_mutant(temporary-file-passed-by-the-record app/WatchLoop.cpp "LastTime recorded above what the folder showed"
+    [=[    if (IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))]=]
+    [=[    if (!dangerous && IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))]=])

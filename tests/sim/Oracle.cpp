@@ -169,7 +169,7 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     InheritFromTheRenamed(fax, thing);
     // The documented limit: stamped older than the LastTime in force, which a pass under way takes
     // from what its listing met. A LastTime ahead of the clock is no excuse.
-    int64_t lastTime = m_onDisk;
+    int64_t lastTime = std::max(m_onDisk, m_inForceInMemory);
     if (m_inPass)
         lastTime = std::max(lastTime, m_newestAtPassStart);
     lastTime = std::min(lastTime, m_world->ClockAt(changedTick));
@@ -320,6 +320,7 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
         }
     }
     bound = std::max({ bound, m_lastTimeInForce, m_takenBackInRun });
+    m_boundOfLastPass = bound;
     if (recorded != m_onDiskAtPassStart && recorded > bound)
         Report(kAboveTheFolder,
                std::to_string(recorded) + " where the folder allowed " + std::to_string(bound) + heldBelow);
@@ -533,12 +534,18 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
     // A LastTime ahead of the clock is taken back to it.
     m_recorded = std::max(m_recorded, std::min(recorded, m_clockAtPassStart));
     m_inMemory = lastTimeInMemory;
+    // The file may lag the LastTime the process goes by (the clock's own second, a file being
+    // written); as far as the folder allowed, that is the limit.
+    m_inForceInMemory = std::max(m_inForceInMemory, std::min(lastTimeInMemory, m_boundOfLastPass));
 
     // Answered other than "Anzeigen", a prompt offers what it covers without a sign of it: what was
     // surely due is offered; what was there may have been. After an unshown prompt that was asked
     // again, "Anzeigen" leaves the same doubt about what came before.
     const bool undecided = std::find(m_answers.begin(), m_answers.end(), -1) != m_answers.end();
-    if (m_promptShown && (m_answers.back() != 1 || undecided)) {
+    // A pass whose prompts could none be shown has offered nothing.
+    const bool noneShown =
+        std::all_of(m_answers.begin(), m_answers.end(), [](int answer) { return answer == -1; });
+    if (m_promptShown && !noneShown && (m_answers.back() != 1 || undecided)) {
         for (size_t index : m_atFirstPrompt) {
             Fax& fax = m_faxes[index];
             if (fax.offer != Fax::None)
@@ -624,6 +631,7 @@ void COracle::Restarted()
     m_firstPassOfRun = true;
     m_completedInRun = false;
     m_inMemory = INT64_MIN;
+    m_inForceInMemory = INT64_MIN;
     m_newestMetInRun = INT64_MIN;
     m_takenBackInRun = INT64_MIN;
     m_busyFloorOfLast = INT64_MAX;

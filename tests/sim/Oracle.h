@@ -146,8 +146,10 @@ private:
     int64_t m_clockAtLastCompleted = 0;
     int64_t m_clockAtOneBeforeCompleted = INT64_MAX;
     int64_t m_onDisk = 0;
-    int64_t m_recorded = INT64_MIN; // the newest LastTime the settings file held
-    int64_t m_inMemory = INT64_MIN; // the process's LastTime after its last pass
+    int64_t m_recorded = INT64_MIN;        // the newest LastTime the settings file held
+    int64_t m_inMemory = INT64_MIN;        // the process's LastTime after its last pass
+    int64_t m_inForceInMemory = INT64_MIN; // ... as far as the folder allowed it
+    int64_t m_boundOfLastPass = INT64_MIN;
 
     std::vector<Violation> m_violations;
     Figures m_figures;
