@@ -10,8 +10,14 @@ velkaron_mutant(open-without-the-check app/EntryOpener.cpp "dangerous entry open
 
 # The record passes a file still being written, so that its finished stamp lies behind LastTime.
 velkaron_mutant(record-past-a-busy-file app/WatchLoop.cpp "lost"
-    [=[    if (state.known.beingWritten.Any())]=]
-    [=[    if (false)]=])
+    [=[    if (state.known.beingWritten.Any())
+        time = ]=]
+    [=[    if (false)
+        time = ]=]
+    [=[    if (state.known.beingWritten.Any())
+        inFile = ]=]
+    [=[    if (false)
+        inFile = ]=])
 
 # Nothing keeps the record at or above the LastTime in force.
 velkaron_mutant(lasttime-goes-back app/WatchLoop.cpp "LastTime went back"
@@ -29,11 +35,10 @@ velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "half-written f
             ListAgainToOpen(]=]
     [=[        if (true)
             ListAgainToOpen(]=]
-    [=[        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=]
+    [=[        const bool toOpen = judged.kind == EntryKind::Offerable &&]=]
     [=[        if (judged.kind == EntryKind::Offerable)
             state.known.dealtWith.Note(entry, judged.stamp);
-        if (decision.answer == Show && judged.kind == EntryKind::Offerable &&
-            WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=])
+        const bool toOpen = decision.answer == Show && judged.kind == EntryKind::Offerable &&]=])
 
 # The entries noted in LastTime's second are remembered under a stamp they do not have.
 velkaron_mutant(notes-under-a-wrong-stamp app/EntriesDealtWith.cpp "offered again in the same run"
@@ -58,19 +63,26 @@ velkaron_mutant(asks-again-after-ignore app/WatchLoop.cpp "second prompt in one 
 
 # The opens are gathered and handed to the shell last first.
 velkaron_mutant(opens-last-first app/WatchLoop.cpp "opened out of listing order"
-    [=[        return;
-    do {
-        const Judged judged = Judge(entry, pass, state, Listing::Again);]=]
-    [=[        return;
-    std::vector<FindData> toOpen;
-    do {
-        const Judged judged = Judge(entry, pass, state, Listing::Again);]=]
-    [=[            OpenIfStillSafe(state.settings.Dir, entry);
-    } while (listing.FindNext(entry));]=]
-    [=[            toOpen.insert(toOpen.begin(), entry);
-    } while (listing.FindNext(entry));
-    for (const FindData& met : toOpen)
-        OpenIfStillSafe(state.settings.Dir, met);]=])
+    [=[    CEntryOpener opener(WatchedDir(state), state.searchPattern);
+    do {]=]
+    [=[    CEntryOpener opener(WatchedDir(state), state.searchPattern);
+    std::vector<FindData> gathered;
+    do {]=]
+    [=[        if (toOpen && !opener.OpenIfStillSafe(entry))
+            state.known.NotShown(entry);]=]
+    [=[        if (toOpen)
+            gathered.insert(gathered.begin(), entry);]=]
+    [=[    } while (listing.FindNext(entry));
+}
+
+// A LastTime ahead]=]
+    [=[    } while (listing.FindNext(entry));
+    for (const FindData& met : gathered)
+        if (!opener.OpenIfStillSafe(met))
+            state.known.NotShown(met);
+}
+
+// A LastTime ahead]=])
 
 # The second listing opens of the older entries only the newest: the others, at rest and met, stay
 # unopened on "Anzeigen", and most are filed away before anybody notices.
@@ -94,18 +106,15 @@ velkaron_mutant(long-ago-by-the-creation-time app/WatchLoop.cpp "half-written fi
 # The settings file written before the opens of its pass: a stop during the opens loses the rest.
 velkaron_mutant(record-before-the-opens app/WatchLoop.cpp "lost"
     [=[        const Decision decision = AskWhetherToShow(found);
-        if (decision.answer == Show)
-            ListAgainToOpen(state, pass, found, decision, lastTimeToBe);
-        Record(state, lastTimeToBe);]=]
+        if (decision.answer == Show)]=]
     [=[        const Decision decision = AskWhetherToShow(found);
-        Record(state, lastTimeToBe);
-        if (decision.answer == Show)
-            ListAgainToOpen(state, pass, found, decision, lastTimeToBe);]=])
+        Record(state, lastTimeToBe, pass.now);
+        if (decision.answer == Show)]=])
 
 # A program is not set apart before the prompt (the open still refuses it): the prompt offers
 # nothing the user may see.
 velkaron_mutant(prompt-for-a-program app/WatchLoop.cpp "prompt that offers nothing"
-    [=[    if (IsDangerousToOpen(entry))
+    [=[    if (dangerous)
         return EntryKind::Dangerous;]=]
     [=[]=])
 
