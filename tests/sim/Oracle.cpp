@@ -153,6 +153,9 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     const auto last = m_lastVersion.find(key.first);
     if (fax.offer == Fax::Certain && last != m_lastVersion.end() && last->second != found->second)
         fax.mayReturn = "written anew under a name and stamps it had before";
+    // Named as come, it is new to the program whatever its stamps, also where it was there before.
+    if (fax.offer == Fax::Certain && !fax.present && thing.named)
+        fax.mayReturn = "moved out and in again, named as come";
     m_present[key.first] = found->second;
     m_lastVersion[key.first] = found->second;
     Say(std::string("there: ") + (thing.folder ? "folder \"" : "file \"") + thing.name + "\" write " +
