@@ -39,8 +39,16 @@ public:
     // Whether this pass took note of the file as it is now, waiting for it or not: one written anew
     // since under its name is not the file it took note of.
     bool Knows(const FindData& entry) const;
-    // Whether the file of that key was found at work, at this pass or the one before.
-    bool Holds(const std::string& key) const { return m_current.count(key) || m_previous.count(key); }
+    // Whether the file of that key was found at work, at this pass or else the one before; one
+    // only seen at rest was not.
+    bool Holds(const std::string& key) const
+    {
+        const auto current = m_current.find(key);
+        if (current != m_current.end())
+            return current->second.waited;
+        const auto previous = m_previous.find(key);
+        return previous != m_previous.end() && previous->second.waited;
+    }
 
     // Whether this pass waits for any, and the oldest time stamp among those: LastTime stays below.
     bool Any() const { return m_bAny; }

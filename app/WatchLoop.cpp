@@ -365,8 +365,14 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     pass.work = CWorkBound();
     do {
         const Judged judged = Judge(entry, pass, state, Listing::Again);
-        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
-            !WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
+        const bool toOpen = judged.kind == EntryKind::Offerable &&
+                            WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
+                            !WasNotAsked(entry, decision);
+        // One that came while the prompt waited may be named by the notification only after this:
+        // decided on here, it is not offered again.
+        if (toOpen)
+            DecideOn(entry, judged, pass, state);
+        if (toOpen && !opener.OpenIfStillSafe(entry))
             state.known.NotShown(entry);
         // Held now, by a writer or by a reader that shares nothing (a virus scanner), or beyond
         // this listing's work: what the first listing offered of it is not shown, and LastTime
@@ -406,7 +412,10 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 // are remembered.
 void Record(WatchState& state, int64_t time, int64_t now, int64_t oldestLeft)
 {
-    const int64_t inFile = std::min(time, now - 1);
+    int64_t inFile = std::min(time, now - 1);
+    // Nor that the rest of a second is done where a file stamped in it is still being written.
+    if (state.known.beingWritten.Any())
+        inFile = std::min(inFile, std::max(state.known.beingWritten.OldestStamp() - 1, state.timeInFile));
     if (inFile > state.timeInFile || state.mustRecord) {
         SaveSettings(state.settingsPath, state.settings.Dir, inFile, state.settings.CheckTime);
         state.timeInFile = inFile;

@@ -27,6 +27,8 @@ void CSettingsClaim::EndTurn(intptr_t) {}
 CSettingsClaim::WaitResult CSettingsClaim::WaitForChangeOrNewer(CFolderChanges& changes, DWORD milliseconds)
 {
     HostStandIns& standIns = StandIns();
+    if (standIns.beforeWaitingOrYielding)
+        standIns.beforeWaitingOrYielding();
     const int32_t untilNewer = static_cast<int32_t>(standIns.newerAtTick - standIns.ticks);
     const bool changeFirst = changes.IsOpen() && !standIns.changes.empty() &&
                              static_cast<int32_t>(standIns.changes.front().atTick - standIns.newerAtTick) < 0;

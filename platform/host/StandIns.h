@@ -92,6 +92,7 @@ struct HostStandIns {
     bool newerWhileTaking = false;
     bool newerComes = false;
     DWORD newerAtTick = 0;
+    std::function<void()> beforeWaitingOrYielding; // runs as each wait for a change or a newer start begins
 
     std::string workingFolder = "C:\\Arbeit\\"; // what relative paths are relative to
     // Dirs of the settings file that name a folder only read as UTF-8 -> the path that reaches it;

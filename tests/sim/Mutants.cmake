@@ -10,8 +10,14 @@ velkaron_mutant(open-without-the-check app/EntryOpener.cpp "dangerous entry open
 
 # The record passes a file still being written, so that its finished stamp lies behind LastTime.
 velkaron_mutant(record-past-a-busy-file app/WatchLoop.cpp "lost"
-    [=[    if (state.known.beingWritten.Any())]=]
-    [=[    if (false)]=])
+    [=[    if (state.known.beingWritten.Any())
+        time = ]=]
+    [=[    if (false)
+        time = ]=]
+    [=[    if (state.known.beingWritten.Any())
+        inFile = ]=]
+    [=[    if (false)
+        inFile = ]=])
 
 # Nothing keeps the record at or above the LastTime in force.
 velkaron_mutant(lasttime-goes-back app/WatchLoop.cpp "LastTime went back"
@@ -29,11 +35,10 @@ velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "half-written f
             ListAgainToOpen(]=]
     [=[        if (true)
             ListAgainToOpen(]=]
-    [=[        if (judged.kind == EntryKind::Offerable && WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=]
+    [=[        const bool toOpen = judged.kind == EntryKind::Offerable &&]=]
     [=[        if (judged.kind == EntryKind::Offerable)
             state.known.dealtWith.Note(entry, judged.stamp);
-        if (decision.answer == Show && judged.kind == EntryKind::Offerable &&
-            WasMet(entry, judged, pass, found, lastTimeToBe, state) &&]=])
+        const bool toOpen = decision.answer == Show && judged.kind == EntryKind::Offerable &&]=])
 
 # The entries noted in LastTime's second are remembered under a stamp they do not have.
 velkaron_mutant(notes-under-a-wrong-stamp app/EntriesDealtWith.cpp "offered again in the same run"
@@ -61,17 +66,18 @@ velkaron_mutant(opens-last-first app/WatchLoop.cpp "opened out of listing order"
     [=[    pass.work = CWorkBound();
     do {]=]
     [=[    pass.work = CWorkBound();
-    std::vector<FindData> toOpen;
+    std::vector<FindData> gathered;
     do {]=]
-    [=[            !WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
+    [=[        if (toOpen && !opener.OpenIfStillSafe(entry))
             state.known.NotShown(entry);]=]
-    [=[            !WasNotAsked(entry, decision))
-            toOpen.insert(toOpen.begin(), entry);]=]
+    [=[        if (toOpen)
+            gathered.insert(gathered.begin(), entry);]=]
     [=[    } while (listing.FindNext(entry));
     if (found.oldestLeft != INT64_MAX)]=]
     [=[    } while (listing.FindNext(entry));
-    for (const FindData& met : toOpen)
-        opener.OpenIfStillSafe(met);
+    for (const FindData& met : gathered)
+        if (!opener.OpenIfStillSafe(met))
+            state.known.NotShown(met);
     if (found.oldestLeft != INT64_MAX)]=])
 
 # The second listing opens of the older entries only the newest: the others, at rest and met, stay
@@ -137,3 +143,31 @@ velkaron_mutant(bound-taken-for-quiet app/WaitForChange.cpp "half-written file o
             return AtTheBound;]=]
     [=[        if (elapsed >= bound)
             return Quiet;]=])
+
+# The names that the folder's notification gives are dropped: a fax moved in with old stamps, or
+# renamed into place from a writer's temporary name, is never offered.
+velkaron_mutant(names-ignored app/WaitForChange.cpp "lost"
+    [=[    state.known.TakeNames(state.folderChanges.TakeNames(), state.settings.LastTime);]=]
+    [=[    state.folderChanges.TakeNames();]=])
+
+# A rename within the folder is offered whatever its old name, also one already dealt with.
+velkaron_mutant(rename-of-the-dealt-with-offered app/EntryKnowledge.cpp "offered again in the same run"
+    [=[    const bool offer = from.empty() || IsYetToBeOffered(from, verdicts);]=]
+    [=[    const bool offer = (static_cast<void>(verdicts), true);]=])
+
+# The settings file says the clock's own second is done: a fax of that second that comes right
+# after the pass is older than the record after a stop.
+velkaron_mutant(records-the-clocks-own-second app/WatchLoop.cpp "lost"
+    [=[    int64_t inFile = std::min(time, now - 1);]=]
+    [=[    int64_t inFile = std::min(time, now);]=])
+
+# A pass whose prompt could not be shown records its entries as dealt with.
+velkaron_mutant(records-what-was-not-shown app/WatchLoop.cpp "lost"
+    [=[        if (decision.answer != Undecided || found.offerable == 0) {]=]
+    [=[        if (true) {]=])
+
+# The type's verdict comes before the look for a writer: a writer's temporary file never holds
+# LastTime below it.
+velkaron_mutant(temporary-file-passed-by-the-record app/WatchLoop.cpp "LastTime recorded above what the folder showed"
+    [=[    if (IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))]=]
+    [=[    if (!dangerous && IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))]=])

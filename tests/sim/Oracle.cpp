@@ -13,11 +13,11 @@ namespace {
 
 // A file may be shown only by one of these types, judged as Windows opens the name (trailing dots
 // and blanks dropped); every name the world gives a program has another type, or none.
-bool IsSafe(const Thing& thing)
+bool IsSafe(const std::string& entryName, bool folder)
 {
-    if (thing.folder)
+    if (folder)
         return true;
-    std::string name = thing.name;
+    std::string name = entryName;
     while (!name.empty() && (name.back() == '.' || name.back() == ' '))
         name.pop_back();
     for (char& c : name)
@@ -31,6 +31,12 @@ bool IsSafe(const Thing& thing)
     return false;
 }
 
+bool IsSafe(const Thing& thing) { return IsSafe(thing.name, thing.folder); }
+
+// A file that a writer is at work on holds LastTime below it whatever its type; one of a dot name
+// the program passes over altogether.
+bool MayHoldLastTime(const Thing& thing) { return !thing.folder && thing.name[0] != '.'; }
+
 std::string Upper(std::string name)
 {
     for (char& c : name)
@@ -43,6 +49,8 @@ std::string Upper(std::string name)
 const int64_t kSurelyAtRestMs = 60000;
 // A writer that holds a file for longer than this has it offered as it is (the documented bound).
 const int64_t kLongestWriteSeconds = 30 * 60;
+// A file made and written this long before the pass is not looked at for a writer.
+const int64_t kMadeLongBeforeSeconds = 24 * 60 * 60;
 // A file stamped longer ago than this before the pass is taken to be at rest (the documented rule).
 const int64_t kWrittenLongAgoSeconds = 60;
 
@@ -147,6 +155,9 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     const auto last = m_lastVersion.find(key.first);
     if (fax.offer == Fax::Certain && last != m_lastVersion.end() && last->second != found->second)
         fax.mayReturn = "written anew under a name and stamps it had before";
+    // Named as come, it is new to the program whatever its stamps, also where it was there before.
+    if (fax.offer == Fax::Certain && !fax.present && thing.named)
+        fax.mayReturn = "moved out and in again, named as come";
     m_present[key.first] = found->second;
     m_lastVersion[key.first] = found->second;
     Say(std::string("there: ") + (thing.folder ? "folder \"" : "file \"") + thing.name + "\" write " +
@@ -158,22 +169,25 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     fax.cameInPass = m_inPass ? m_pass : -1;
     fax.listed = fax.listed || m_inPass; // the pass under way may have met it
     fax.cameAfterPrompt = m_inPass && m_promptShown;
+    fax.named = thing.named;
+    fax.cameWithOldStamp = fax.stamp < m_world->ClockAt(changedTick);
+    InheritFromTheRenamed(fax, thing);
     // The documented limit: stamped older than the LastTime in force, which a pass under way takes
     // from what its listing met. A LastTime ahead of the clock is no excuse.
-    int64_t lastTime = m_onDisk;
+    int64_t lastTime = std::max(m_onDisk, m_inForceInMemory);
     if (m_inPass)
         lastTime = std::max(lastTime, m_newestAtPassStart);
     lastTime = std::min(lastTime, m_world->ClockAt(changedTick));
-    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTime)
+    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTime && !fax.named)
         fax.residual = "stamped older than LastTime";
     // The first listing also meets what comes while it runs: LastTime follows that too.
     const int64_t lastTimeMet =
         std::min(m_inPass ? m_newestComeBeforePrompt : INT64_MIN, m_world->ClockAt(changedTick));
-    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTimeMet)
+    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTimeMet && !fax.named)
         fax.residual = "stamped older than a LastTime come while the listing ran";
     // Nor can the first pass of a process tell one of LastTime's own second that comes while it
     // lists from one that was there before the restart: none of that second is new to it.
-    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() &&
+    if (m_inFirstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && !fax.named &&
         fax.stamp == m_lastTimeInForce)
         fax.residual = "in LastTime's second, come during the first pass after a start";
     const bool comeWhileFirstListed = m_inPass && !m_promptShown && StandIns().openListings > 0;
@@ -181,6 +195,44 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
         MetInPass(found->second, thing, true);
     if (comeWhileFirstListed && fax.stamp <= m_world->ClockAt(changedTick))
         m_newestComeBeforePrompt = std::max(m_newestComeBeforePrompt, fax.stamp);
+}
+
+// A rename within the folder, named, is the entry it was: one dealt with stays dealt with, one not
+// yet offered (of a dot name, a type never opened, or not offered yet) is offered.
+void COracle::InheritFromTheRenamed(Fax& fax, const Thing& thing)
+{
+    if (thing.renamedFrom.empty() || !thing.named || fax.offer != Fax::None || !fax.residual.empty())
+        return;
+    const auto last = m_lastVersion.find(Upper(thing.renamedFrom));
+    if (last == m_lastVersion.end())
+        return;
+    const Fax& old = m_faxes[last->second];
+    if (thing.renamedFrom[0] == '.' || !IsSafe(thing.renamedFrom, thing.folder) ||
+        (old.offer == Fax::None && old.residual.empty())) {
+        // Renamed while its prompt was up, it is gone when the opens come, and the program holds
+        // it for offered.
+        if (m_inPass && m_promptShown && old.offer == Fax::None && m_metThisPass.count(last->second))
+            fax.residual = "renamed while its prompt was up";
+        return;
+    }
+    fax.offer = old.offer;
+    fax.offerClock = old.offerClock;
+    fax.offerPass = old.offerPass;
+    fax.offerRun = old.offerRun;
+    fax.offerPassKilled = old.offerPassKilled;
+    fax.mayReturn = old.mayReturn;
+    fax.residual = old.residual;
+    fax.named = false;
+    // The names do not tell a folder from a file: its old name, of a type never opened (or none),
+    // is taken for one not yet offered.
+    if (thing.folder && fax.offer == Fax::Certain)
+        fax.mayReturn = "a folder renamed, its old name taken for a type never opened";
+    // The names come to the next pass: a listing of this one that meets the new name, older
+    // than the record and at rest, takes it for met and opens it.
+    if (m_inPass && fax.offer == Fax::Certain) {
+        fax.mayReturn = "renamed while a pass ran, opened by it under its new name";
+        fax.offerPass = -1;
+    }
 }
 
 void COracle::Disappeared(const Thing& thing)
@@ -228,8 +280,9 @@ bool COracle::IsDue(const Fax& fax) const
 }
 
 // What the first listings of a pass may meet. The newest stamp that the clock has reached may become
-// LastTime; a file above LastTime that the program may take for one still being written (held, changed
-// lately, or stamped within the minute before the pass) may hold LastTime below it.
+// LastTime; a file that the program may take for one still being written (held, changed
+// lately, or stamped within the minute before the pass) may hold LastTime below it, or where it
+// is when it lies below.
 void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
 {
     if (!m_promptShown)
@@ -242,7 +295,7 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
     const bool mayBeBusy = thing.held || thing.appending || changedJustNow ||
                            m_passStart - m_faxes[index].restSince < kSurelyAtRestMs ||
                            stamp >= m_clockAtPassStart - kWrittenLongAgoSeconds - 1;
-    if (mayBeBusy && !thing.folder && IsSafe(thing) && stamp >= m_lastTimeInForce)
+    if (mayBeBusy && MayHoldLastTime(thing))
         m_busyFloor = std::min(m_busyFloor, stamp);
 }
 
@@ -264,7 +317,9 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
         const int64_t highest = std::max(first, thing.Stamp());
         const bool aboveLastTime =
             first > m_lastTimeInForce && std::min(thing.Stamp(), m_clockAtPassStart) > m_lastTimeInForce;
-        if (aboveLastTime && !thing.folder && IsSafe(thing) &&
+        // Made and written more than a day before the pass, it is not looked at for a writer.
+        const bool madeLongBefore = highest <= m_clockAtPassStart - kMadeLongBeforeSeconds;
+        if (aboveLastTime && !madeLongBefore && MayHoldLastTime(thing) &&
             m_clockAtPassStart - m_world->ClockAt(thing.heldSince) < kLongestWriteSeconds &&
             highest - 1 < bound) {
             bound = highest - 1;
@@ -272,6 +327,7 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
         }
     }
     bound = std::max({ bound, m_lastTimeInForce, m_takenBackInRun });
+    m_boundOfLastPass = bound;
     if (recorded != m_onDiskAtPassStart && recorded > bound)
         Report(kAboveTheFolder,
                std::to_string(recorded) + " where the folder allowed " + std::to_string(bound) + heldBelow);
@@ -317,11 +373,18 @@ void COracle::PassBegins()
         // cannot be told from those dealt with: what came there after the last pass is not offered.
         // A pass may put off its prompt once, for a second look at a file met first: one due only at
         // such a pass, whose next pass was killed, was never offered either.
+        // The settings file never says the clock's own second is done, so only one that came with
+        // an old stamp can lie there unoffered.
+        // A LastTime ahead of the clock taken back to it takes the clock's second for done, so that
+        // a fax offered before the clock was set back does not come again.
+        const bool takenBack = m_onDisk > m_clockAtPassStart;
         if (m_firstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == lastTime &&
-            !fax.dueAtAnEndedPass)
-            fax.residual = fax.dueAtUnpromptedPasses == 0
-                               ? "in LastTime's second at a start"
-                               : "in LastTime's second at a start, its prompt put off";
+            !fax.dueAtAnEndedPass && (fax.cameWithOldStamp || takenBack))
+            fax.residual =
+                takenBack ? "in the clock's second at a start, LastTime ahead of the clock"
+                : fax.dueAtUnpromptedPasses == 0
+                    ? "come with an old stamp in LastTime's second, at a start"
+                    : "come with an old stamp in LastTime's second, at a start, its prompt put off";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
     if (m_firstPassOfRun) {
@@ -383,8 +446,12 @@ void COracle::ShownInTheFolder()
         fax.offer = Fax::Certain;
         fax.offerPass = m_pass;
         fax.offerRun = m_run;
+        fax.offerClock = m_clockAtPassStart;
         fax.offerPassKilled = false;
-        fax.mayReturn.clear();
+        // Those whose own prompt could not be shown stay new to the program, the folder opened or not.
+        fax.mayReturn = std::find(m_answers.begin(), m_answers.end(), -1) != m_answers.end()
+                            ? "its own prompt not shown, shown in the folder opened past the bound"
+                            : "";
     }
 }
 
@@ -427,7 +494,12 @@ void COracle::Opened(const std::string& path)
         ++m_figures.residuals["stamped over a minute before the pass, opened as it was"];
         return;
     }
-    if ((thing->held && !heldPastBound) || thing->appending) {
+    // Made and written more than a day before the pass, a file is not looked at for a writer: one
+    // still held so long after its stamps is opened as it is.
+    const bool madeLongBefore = thing->held && thing->Stamp() <= m_clockAtPassStart - kMadeLongBeforeSeconds;
+    if (madeLongBefore)
+        ++m_figures.residuals["held, made and written over a day before the pass, opened as it was"];
+    if (((thing->held && !heldPastBound) || thing->appending) && !madeLongBefore) {
         Report(kHalfWritten,
                Name(*fax) + (thing->held ? ", held by its writer" : ", its writer still appending"));
         return;
@@ -454,6 +526,7 @@ void COracle::Opened(const std::string& path)
     fax->offer = Fax::Certain;
     fax->offerPass = m_pass;
     fax->offerRun = m_run;
+    fax->offerClock = m_clockAtPassStart;
     fax->offerPassKilled = false;
     fax->mayReturn.clear();
 }
@@ -473,20 +546,30 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
     // A LastTime ahead of the clock is taken back to it.
     m_recorded = std::max(m_recorded, std::min(recorded, m_clockAtPassStart));
     m_inMemory = lastTimeInMemory;
+    // The file may lag the LastTime the process goes by (the clock's own second, a file being
+    // written); as far as the folder allowed, that is the limit.
+    m_inForceInMemory = std::max(m_inForceInMemory, std::min(lastTimeInMemory, m_boundOfLastPass));
 
     // Answered other than "Anzeigen", a prompt offers what it covers without a sign of it: what was
     // surely due is offered; what was there may have been. After an unshown prompt that was asked
     // again, "Anzeigen" leaves the same doubt about what came before.
     const bool undecided = std::find(m_answers.begin(), m_answers.end(), -1) != m_answers.end();
-    if (m_promptShown && (m_answers.back() != 1 || undecided)) {
+    // A pass whose prompts could none be shown has offered nothing.
+    const bool noneShown =
+        std::all_of(m_answers.begin(), m_answers.end(), [](int answer) { return answer == -1; });
+    if (m_promptShown && !noneShown && (m_answers.back() != 1 || undecided)) {
         for (size_t index : m_atFirstPrompt) {
             Fax& fax = m_faxes[index];
             if (fax.offer != Fax::None)
                 continue;
-            if (m_answers.back() != 1 && m_dueAtStart.count(index)) {
+            // The entries whose own prompt could not be shown stay new: which they were, only
+            // the program knows.
+            if (m_answers.back() != 1 && !undecided && m_dueAtStart.count(index)) {
                 fax.offer = Fax::Certain;
                 fax.offerPass = m_pass;
                 fax.offerRun = m_run;
+                fax.offerClock = m_clockAtPassStart;
+                fax.offerClock = m_clockAtPassStart;
                 fax.offerPassKilled = false;
                 ++m_figures.offered;
             } else {
@@ -531,6 +614,10 @@ void COracle::Restarted()
     const int64_t lastTime = std::min(ReadLastTime(m_settingsPath), m_world->Clock());
     for (Fax& fax : m_faxes) {
         fax.quietPasses = 0;
+        // What the notification named the new process does not know: it goes by stamps.
+        if (fax.named && fax.offer == Fax::None && fax.residual.empty() && fax.stamp <= lastTime)
+            fax.residual = "named as it came, the process ended before a pass offered it";
+        fax.named = false;
         if (fax.offer != Fax::Certain || (!m_completedInRun && !fax.offerPassKilled))
             continue;
         if (fax.stamp <= lastTime)
@@ -541,6 +628,10 @@ void COracle::Restarted()
         // row at most.
         else if (fax.stamp > std::min(m_clockAtLastCompleted, m_clockAtOneBeforeCompleted))
             fax.mayReturn = "stamped ahead of the clock";
+        // The settings file leaves the clock's second of a pass open until a later pass records;
+        // a pass that puts off its prompt records nothing.
+        else if (fax.stamp >= fax.offerClock)
+            fax.mayReturn = "in the clock's second at its offer, stopped before a later record";
         // LastTime was held below it by a file still being written at the last pass that recorded.
         else if (fax.stamp >= std::min(m_busyFloorOfLast, m_busyFloorOfOneBefore))
             fax.mayReturn = "a file stamped at or below it busy at the restart";
@@ -552,6 +643,7 @@ void COracle::Restarted()
     m_firstPassOfRun = true;
     m_completedInRun = false;
     m_inMemory = INT64_MIN;
+    m_inForceInMemory = INT64_MIN;
     m_newestMetInRun = INT64_MIN;
     m_takenBackInRun = INT64_MIN;
     m_busyFloorOfLast = INT64_MAX;

@@ -80,16 +80,20 @@ private:
         enum Offer { None, Maybe, Certain } offer = None;
         int offerPass = -1;
         int offerRun = -1;
+        int64_t offerClock = 0; // the clock at the start of the pass that offered it
         bool offerPassKilled = false;
         std::string mayReturn;         // why a second offer after the last restart is allowed
         std::string residual;          // why it may never be offered
         bool dueAtAnEndedPass = false; // one that asked, or the second in a row that did not
         int dueAtUnpromptedPasses = 0;
-        bool listed = false; // present when a pass began or while one ran: it may have been met
+        bool listed = false;           // present when a pass began or while one ran: it may have been met
+        bool named = false;            // the program's notification named it as come: new whatever its stamps
+        bool cameWithOldStamp = false; // stamped before the clock when it came
     };
 
     Fax* Current(const std::string& name);
     bool IsDue(const Fax& fax) const;
+    void InheritFromTheRenamed(Fax& fax, const Thing& thing);
     void ShownInTheFolder();
     void MetInPass(size_t index, const Thing& thing, bool changedJustNow);
     void CheckTheRecordsBound(int64_t recorded);
@@ -142,8 +146,10 @@ private:
     int64_t m_clockAtLastCompleted = 0;
     int64_t m_clockAtOneBeforeCompleted = INT64_MAX;
     int64_t m_onDisk = 0;
-    int64_t m_recorded = INT64_MIN; // the newest LastTime the settings file held
-    int64_t m_inMemory = INT64_MIN; // the process's LastTime after its last pass
+    int64_t m_recorded = INT64_MIN;        // the newest LastTime the settings file held
+    int64_t m_inMemory = INT64_MIN;        // the process's LastTime after its last pass
+    int64_t m_inForceInMemory = INT64_MIN; // ... as far as the folder allowed it
+    int64_t m_boundOfLastPass = INT64_MIN;
 
     std::vector<Violation> m_violations;
     Figures m_figures;

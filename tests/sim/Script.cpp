@@ -44,6 +44,7 @@ public:
         m_script.seed = seed;
         m_script.checkTime = static_cast<int>(m_random.Pick({ 1, 2, 5, 30 }));
         m_script.watchable = m_random.Percent(60);
+        m_script.names = m_script.watchable && m_random.Percent(75);
         // Some offices' clocks are past 2038, where 32 bits no longer hold a time stamp; some starts
         // find LastTime ahead of the clock, which was set back while the program was not running.
         m_script.clockAtStart = m_random.Percent(10) ? kClockPast2038 : kClockAtStart;
@@ -70,6 +71,27 @@ public:
         }
         for (int64_t i = m_random.Below(end / 60000 + 1); i > 0; --i)
             ChangeOfAnExistingName(m_random.Below(end));
+        for (int64_t i = m_random.Below(end / 120000 + 1); i > 0; --i) {
+            Event overflow = At(Event::Overflow, m_random.Below(end));
+            overflow.moment = Moment::Any;
+            overflow.writeMs = m_random.Pick({ 500, 5000, 60000 });
+            m_script.events.push_back(overflow);
+        }
+        // Logoff or a kill in the second a pass recorded, a fax stamped in it arriving just before.
+        for (int64_t i = m_random.Below(3); i > 0; --i) {
+            const int64_t tick = m_random.Below(end);
+            if (m_random.Percent(70)) {
+                Event fax = At(Event::Arrive, tick);
+                fax.moment = Moment::AfterPass;
+                fax.name = FreshName(Kind::Fax);
+                m_script.events.push_back(fax);
+                m_arrived.push_back(fax);
+            }
+            Event kill = At(Event::Kill, tick);
+            kill.moment = Moment::AfterPass;
+            kill.restartMs = m_random.Pick({ 0, 2000, 60000 });
+            m_script.events.push_back(kill);
+        }
         const int64_t killEvery = m_random.Pick({ 60000, 240000, 1000000000 });
         for (int64_t i = end / killEvery; i >= 0; --i) {
             if (i == 0 && !m_random.Percent(30))
@@ -130,8 +152,11 @@ private:
     void Stamped(Event& event)
     {
         const int64_t roll = m_random.Below(100);
-        if (roll < 70) {
+        if (roll < 62) {
             event.stamp = Stamp::Now;
+        } else if (roll < 70) {
+            event.stamp = Stamp::Moved;
+            event.stampSeconds = m_random.Pick({ 120, 7200, 86400 * 3 });
         } else if (roll < 78) {
             event.stamp = Stamp::InLastTimesSecond;
         } else if (roll < 85) {
@@ -164,6 +189,18 @@ private:
             event.holdMs = event.writeMs;
             if (event.writer == Writer::Holds)
                 event.holdMs += m_random.Pick({ 0, 5000, 60000, 35 * 60000 });
+        }
+        // A fax server writes under a temporary or dot name and renames the finished fax into place.
+        if (event.kind == Kind::Fax && m_random.Percent(12)) {
+            Event rename = At(Event::Rename, tick + event.holdMs + m_random.Pick({ 0, 300, 1500, 20000 }));
+            rename.moment = Moment::Any;
+            rename.newName = event.name;
+            const std::string base = event.name.substr(0, event.name.find('.'));
+            event.name = m_random.Percent(50) ? "." + event.name + ".part" : base + ".tmp";
+            rename.name = event.name;
+            m_script.events.push_back(event);
+            m_script.events.push_back(rename);
+            return;
         }
         m_script.events.push_back(event);
         m_arrived.push_back(event);
@@ -253,6 +290,8 @@ const char* MomentText(Moment moment)
         return " at the next prompt";
     case Moment::Opening:
         return " at the next open";
+    case Moment::AfterPass:
+        return " right after the next pass";
     }
     return "";
 }
@@ -275,6 +314,9 @@ std::string StampText(const Event& event)
         break;
     case Stamp::In2040:
         text = "stamped 2040-01-01";
+        break;
+    case Stamp::Moved:
+        text = "moved in, stamped " + std::to_string(event.stampSeconds) + " s before the clock";
         break;
     }
     if (event.olderStamp != 0)
@@ -327,6 +369,8 @@ std::string Describe(const Event& event)
     case Event::Kill:
         return when + "killed" + MomentText(event.moment) + ", started again from the settings file after " +
                Seconds(event.restartMs);
+    case Event::Overflow:
+        return when + "the notification names nothing for " + Seconds(event.writeMs);
     case Event::Answer:
         return std::string("the next prompt: ") +
                (event.answer == 1   ? "\"Anzeigen\""
@@ -339,11 +383,13 @@ std::string Describe(const Event& event)
 
 std::string Describe(const Script& script)
 {
-    std::string text = "CheckTime " + std::to_string(script.checkTime) +
-                       (script.watchable ? ", changes notified" : ", no notifications") + ", LastTime " +
-                       std::to_string(script.lastTimeAtStart) + " at the first start, clock " +
-                       std::to_string(script.clockAtStart) + " at 0 s, calm from " + Seconds(script.endTick) +
-                       "\n";
+    std::string text =
+        "CheckTime " + std::to_string(script.checkTime) +
+        (script.watchable
+             ? (script.names ? ", changes notified with names" : ", changes notified without names")
+             : ", no notifications") +
+        ", LastTime " + std::to_string(script.lastTimeAtStart) + " at the first start, clock " +
+        std::to_string(script.clockAtStart) + " at 0 s, calm from " + Seconds(script.endTick) + "\n";
     for (const Event& event : script.events)
         text += "  " + Describe(event) + "\n";
     return text;
@@ -388,7 +434,7 @@ std::string Save(const Script& script)
         text += "# " + line + "\n";
     text += "settings\tseed=" + std::to_string(script.seed) +
             "\tcheckTime=" + std::to_string(script.checkTime) +
-            "\twatchable=" + std::to_string(script.watchable) +
+            "\twatchable=" + std::to_string(script.watchable) + "\tnames=" + std::to_string(script.names) +
             "\tclockAtStart=" + std::to_string(script.clockAtStart) +
             "\tlastTimeAtStart=" + std::to_string(script.lastTimeAtStart) +
             "\tendTick=" + std::to_string(script.endTick) + "\n";
@@ -421,6 +467,7 @@ bool Load(const std::string& text, Script& script)
             script.seed = static_cast<uint64_t>(Number(fields, "seed"));
             script.checkTime = static_cast<int>(Number(fields, "checkTime"));
             script.watchable = Number(fields, "watchable") != 0;
+            script.names = Number(fields, "names") != 0;
             script.clockAtStart =
                 fields.count("clockAtStart") ? Number(fields, "clockAtStart") : kClockAtStart;
             script.lastTimeAtStart = Number(fields, "lastTimeAtStart");

@@ -8,15 +8,18 @@
 
 // When an event happens: at its time, wherever the program then is, or at the first moment of a
 // kind after its time.
-enum class Moment { Any, Listing, Prompt, Opening };
+// After a pass: as its wait for the next one begins, its record made.
+enum class Moment { Any, Listing, Prompt, Opening, AfterPass };
 
 enum class Kind { Fax, Folder, Program, ProgramNamedFolder };
 enum class Writer { None, Holds, AppendsWithoutHold };
 // The newest of an arriving entry's two stamps.
-enum class Stamp { Now, InLastTimesSecond, BehindLastTime, Ahead, In2040 };
+// Moved: moved in from a folder beside, its stamps that long before the clock.
+enum class Stamp { Now, InLastTimesSecond, BehindLastTime, Ahead, In2040, Moved };
 
 struct Event {
-    enum What { Arrive, Delete, Rename, Swap, Kill, Answer } what = Arrive;
+    // Overflow: for writeMs the notification gives no names, as when its buffer ran over.
+    enum What { Arrive, Delete, Rename, Swap, Kill, Answer, Overflow } what = Arrive;
     Moment moment = Moment::Any;
     int64_t tick = 0; // milliseconds of virtual time since the start
 
@@ -49,6 +52,7 @@ struct Script {
     uint64_t seed = 0;
     int checkTime = 30;
     bool watchable = false;
+    bool names = false; // the notification names what came, as on a local disk (not some shares)
     int64_t clockAtStart = kClockAtStart; // the clock at tick 0
     int64_t lastTimeAtStart = 0;          // what the settings file holds at the first start
     int64_t endTick = 0;                  // then the world calms down and the oracle takes stock

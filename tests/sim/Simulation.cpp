@@ -15,6 +15,8 @@ namespace {
 
 // Thrown from inside the pass where the script kills the process: nothing after it runs.
 struct CKilled {};
+// ... or from its wait for the next pass, its record made.
+struct CKilledAfterPass {};
 
 // The world calms down after the script and the program gets at least this long, and this many
 // passes, to offer what is left: any wait for a file at rest is over by then.
@@ -57,6 +59,7 @@ public:
         standIns.whileListing = [this] { At(Moment::Listing); };
         standIns.whilePrompting = [this] { Prompt(); };
         standIns.whileOpening = [this] { Open(); };
+        standIns.beforeWaitingOrYielding = [this] { PassDone(); };
     }
     void Trace(bool trace) { m_oracle.Trace(trace); }
 
@@ -78,11 +81,14 @@ public:
             }
             m_world.ScheduleChanges();
             m_oracle.PassBegins();
+            m_passDone = false;
             try {
                 RunWatchPass(*m_state);
-                m_oracle.PassEnds(m_state->settings.LastTime);
+                PassDone();
             } catch (const CKilled&) {
                 Restart(true);
+            } catch (const CKilledAfterPass&) {
+                Restart(false);
             }
             if (m_world.IsCalm())
                 ++calmPasses;
@@ -101,6 +107,18 @@ private:
     {
         if (m_world.Play(moment, m_restartMs))
             throw CKilled();
+    }
+
+    // The pass has done its work once it waits for the next one: what the script has for that
+    // moment comes then, such as a logoff in the second that the pass recorded.
+    void PassDone()
+    {
+        if (m_passDone)
+            return;
+        m_passDone = true;
+        m_oracle.PassEnds(m_state->settings.LastTime);
+        if (m_world.Play(Moment::AfterPass, m_restartMs))
+            throw CKilledAfterPass();
     }
 
     void Prompt()
@@ -145,6 +163,7 @@ private:
     CWorld m_world;
     std::unique_ptr<WatchState> m_state;
     int64_t m_restartMs = 0;
+    bool m_passDone = true;
 };
 
 bool Shows(const Script& script, const std::string& kind, const std::string& folder)

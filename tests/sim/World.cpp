@@ -31,6 +31,8 @@ FindData EntryOf(const Thing& thing)
     return entry;
 }
 
+std::wstring Wide(const std::string& name) { return std::wstring(name.begin(), name.end()); }
+
 std::vector<FindData>& Listing() { return StandIns().listings[kSearchPattern]; }
 
 std::vector<FindData>::iterator InListing(const std::string& name)
@@ -46,7 +48,14 @@ CWorld::CWorld(const Script& script, CWorldWatcher& watcher, std::function<int64
     : m_script(script), m_watcher(watcher), m_lastTimeOnDisk(std::move(lastTimeOnDisk))
 {
     const int64_t before = script.clockAtStart - 9000;
-    Listing() = { EntryOf({ ".", true, before, before }), EntryOf({ "..", true, before, before }) };
+    const auto dotFolder = [&](const char* name) {
+        Thing folder;
+        folder.name = name;
+        folder.folder = true;
+        folder.write = folder.create = before;
+        return EntryOf(folder);
+    };
+    Listing() = { dotFolder("."), dotFolder("..") };
     for (const Event& event : script.events) {
         if (event.what == Event::Answer)
             m_answers.push_back(&event);
@@ -112,12 +121,21 @@ bool CWorld::Do(const Act& act, Moment moment, int64_t& restartMs)
         if (!thing || thing->held || thing->appending || Find(event.newName))
             break;
         Thing renamed = *thing;
-        Remove(event.name);
+        const bool named = GivesNames();
+        Remove(event.name, false);
         renamed.name = event.newName;
-        Put(renamed, true);
+        renamed.named = named;
+        renamed.renamedFrom = event.name;
+        Put(renamed, true,
+            { { NotifiedName::RenamedFrom, Wide(event.name) },
+              { NotifiedName::RenamedTo, Wide(event.newName) } });
         m_watcher.Appeared(renamed, tick);
         break;
     }
+    case Event::Overflow:
+        m_namelessUntil = std::max(m_namelessUntil, tick + event.writeMs);
+        Changed();
+        break;
     case Event::Swap: {
         const Thing* thing = Find(event.name);
         if (!thing || thing->held || thing->appending)
@@ -160,6 +178,9 @@ void CWorld::Arrive(const Event& event, int64_t tick)
     case Stamp::In2040:
         stamp = kSeconds2040;
         break;
+    case Stamp::Moved:
+        stamp -= event.stampSeconds;
+        break;
     }
     thing.write = event.olderStamp == 1 ? stamp - event.olderSeconds : stamp;
     thing.create = event.olderStamp == 2 ? stamp - event.olderSeconds : stamp;
@@ -180,6 +201,7 @@ void CWorld::Arrive(const Event& event, int64_t tick)
     const Thing* before = Find(thing.name);
     if (before)
         m_watcher.Disappeared(*before);
+    thing.named = !before && GivesNames();
     Put(thing, !before);
     m_watcher.Appeared(thing, tick);
 }
@@ -194,6 +216,7 @@ void CWorld::Append(const Event& arrival, int64_t tick, bool last)
     thing.write = ClockAt(tick);
     thing.size += 100;
     thing.appending = !last;
+    thing.named = false; // written to, not come
     Put(thing, false);
     m_watcher.Appeared(thing, tick);
 }
@@ -209,7 +232,7 @@ void CWorld::LetGo(const Event& arrival, int64_t tick)
     m_watcher.Released(thing, tick);
 }
 
-void CWorld::Remove(const std::string& name)
+void CWorld::Remove(const std::string& name, bool notify)
 {
     auto found = m_things.find(Upper(name));
     if (found == m_things.end())
@@ -223,12 +246,13 @@ void CWorld::Remove(const std::string& name)
     m_things.erase(found);
     if (held)
         SyncBeingWritten();
-    Changed();
+    if (notify)
+        Changed({ { NotifiedName::Removed, Wide(name) } });
 }
 
 // A new entry takes its place in name order, also in a listing that is running; a changed one is
 // changed where it is, and a running listing that has read ahead delivers what it read.
-void CWorld::Put(const Thing& thing, bool isNew)
+void CWorld::Put(const Thing& thing, bool isNew, std::vector<NotifiedName> names)
 {
     m_things[Upper(thing.name)] = thing;
     if (isNew && m_goneThisPass.count(Upper(thing.name))) {
@@ -247,7 +271,9 @@ void CWorld::Put(const Thing& thing, bool isNew)
             *entry = EntryOf(thing);
     }
     SyncBeingWritten();
-    Changed();
+    if (isNew && names.empty())
+        names.push_back({ NotifiedName::Added, Wide(thing.name) });
+    Changed(isNew ? std::move(names) : std::vector<NotifiedName>());
 }
 
 // A change while the program is not waiting ends its next wait at once.
@@ -262,10 +288,20 @@ void CWorld::NotifyAt(int64_t tick)
     changes.insert(place, { static_cast<DWORD>(tick), false });
 }
 
-void CWorld::Changed()
+// The notification names what came where the folder gives names, unless it ran over; it names
+// nothing to a program that is not watching.
+bool CWorld::GivesNames() const
 {
-    if (m_script.watchable)
-        StandIns().changes.push_front({ static_cast<DWORD>(Tick()), false });
+    return m_script.watchable && m_script.names && Tick() >= m_namelessUntil && StandIns().openWatches > 0;
+}
+
+void CWorld::Changed(std::vector<NotifiedName> names)
+{
+    if (!m_script.watchable)
+        return;
+    if (!GivesNames())
+        names.clear();
+    StandIns().changes.push_front({ static_cast<DWORD>(Tick()), false, std::move(names) });
 }
 
 void CWorld::SyncBeingWritten()
@@ -281,7 +317,10 @@ void CWorld::ScheduleChanges()
 {
     m_goneThisPass.clear();
     std::deque<HostStandIns::Change>& changes = StandIns().changes;
-    changes.clear();
+    // What came already the notification keeps, with its names, for the program to take.
+    changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                 [&](const HostStandIns::Change& change) { return change.atTick > Tick(); }),
+                  changes.end());
     if (!m_script.watchable)
         return;
     const auto notify = [&](int64_t tick) {
@@ -333,6 +372,7 @@ void CWorld::CalmDown()
             m_watcher.Disappeared(thing);
             thing.write = Clock();
             thing.size += 100;
+            thing.named = false;
             thing.appending = false;
             thing.held = false;
             Put(thing, false);

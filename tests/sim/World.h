@@ -5,6 +5,7 @@
 // a writer holds (IsBeingWritten), the folder's change notifications, and the clock that the
 // program's sleeps and waits move on.
 #include "Script.h"
+#include "platform/FolderChanges.h"
 
 #include <cstdint>
 #include <deque>
@@ -28,6 +29,8 @@ struct Thing {
     int64_t heldSince = 0;            // tick
     bool appending = false;           // its writer has more to write
     const Event* writtenBy = nullptr; // the arrival whose writer it is
+    bool named = false;               // the program's notification named it as come, last it came
+    std::string renamedFrom;          // where it came by a rename within the folder, its old name
     int64_t Stamp() const { return write > create ? write : create; }
 };
 
@@ -83,9 +86,10 @@ private:
     void Arrive(const Event& event, int64_t tick);
     void Append(const Event& arrival, int64_t tick, bool last);
     void LetGo(const Event& arrival, int64_t tick);
-    void Remove(const std::string& name);
-    void Put(const Thing& thing, bool isNew);
-    void Changed();
+    void Remove(const std::string& name, bool notify = true);
+    void Put(const Thing& thing, bool isNew, std::vector<NotifiedName> names = {});
+    void Changed(std::vector<NotifiedName> names = {});
+    bool GivesNames() const;
     void NotifyAt(int64_t tick);
     void SyncBeingWritten();
 
@@ -98,5 +102,6 @@ private:
     std::set<std::string> m_goneThisPass; // upper-cased names
     long m_order = 0;
     long m_eventsPlayed = 0;
+    int64_t m_namelessUntil = 0; // tick
     bool m_calm = false;
 };

@@ -293,4 +293,26 @@ TEST_P(StopAfterAPass, LosesNoFaxOfTheRecordedSecond)
 INSTANTIATE_TEST_SUITE_P(Cases, StopAfterAPass, testing::ValuesIn(kStops),
                          [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
+// A file of the recorded second that a writer is still at work on, come after that pass, keeps the
+// second open in the settings file also once the clock has left it: a stop before the writer is done
+// then offers it after the restart.
+TEST_F(StopAfterAPass, FileBeingWrittenInTheRecordedSecondKeepsItOpen)
+{
+    const FindData fax1 = MakeEntry("fax1.tif", kNow, kNow);
+    Lay({ fax1 });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    Pass();
+    Lay({ fax1, MakeEntry("fax2.tif", kNow, kNow) });
+    StandIns().beingWritten = { "fax2.tif" };
+    StandIns().now += 1;
+    Pass();
+    StandIns().shellOpened.clear();
+    Restart();
+    StandIns().beingWritten.clear();
+    StandIns().now += 60;
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax1.tif", "C:\\Faxe\\fax2.tif" }));
+}
+
 } // namespace

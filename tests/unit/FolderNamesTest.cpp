@@ -1,5 +1,7 @@
 #include "WatchPassFixture.h"
 
+#include <utility>
+
 namespace {
 
 using Names = std::vector<NotifiedName>;
@@ -141,6 +143,43 @@ TEST_F(NamedChanges, RenamedFromAHeldTemporaryFileBesideAFaxOfferedMeanwhile)
     Pass();
     StandIns().beingWritten.clear();
     Change(Renamed(L"fax0002.tmp", L"fax0002.tif"), { kFirst, MakeEntry("fax0002.tif", T - 30, T - 30) });
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+    EXPECT_EQ(Prompts(), 2);
+}
+
+// Renamed into place while the prompt waits, with stamps the pass's record covers: the opens take
+// it as met and at rest, and the names that come after do not offer it again.
+TEST_F(NamedChanges, RenamedIntoPlaceWhileThePromptWaitsIsOpenedOnce)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    bool renamed = false;
+    WhilePrompting([&] {
+        if (!std::exchange(renamed, true))
+            Change(Renamed(L"fax0002.tmp", L"fax0002.tif"),
+                   { kFirst, MakeEntry("fax0002.tif", T - 100, T - 100) });
+    });
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+    EXPECT_EQ(Prompts(), 1);
+}
+
+// Named as it came, offered, then renamed: still the entry dealt with.
+TEST_F(NamedChanges, RenameOfANamedEntryDealtWithOffersNothing)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    const FindData second = MakeEntry("fax0002.tif", T + 10, T + 10);
+    StandIns().now = T + 11;
+    Change({ Added(L"fax0002.tif") }, { kFirst, second });
+    Pass();
+    StandIns().now = T + 41;
+    Change(Renamed(L"fax0002.tif", L"zz.pdf"), { kFirst, MakeEntry("zz.pdf", T + 10, T + 10) });
     Pass();
     Pass();
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
