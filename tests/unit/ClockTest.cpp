@@ -254,20 +254,7 @@ const StopCase kStops[] = {
     { "AfterAPassInTheNextSecond", true, {} },
 };
 
-class StopAfterAPass : public WatchPass, public testing::WithParamInterface<StopCase> {
-protected:
-    // A start without argument, from the settings file as it is.
-    void Restart()
-    {
-        m_state = WatchState();
-        FILE* file = std::fopen(m_settingsPath.c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        LoadSettings(file, m_state.settings);
-        std::fclose(file);
-        m_state.searchPattern = "C:\\Faxe\\*";
-        m_state.settingsPath = m_settingsPath.c_str();
-    }
-};
+class StopAfterAPass : public WatchPass, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopAfterAPass, LosesNoFaxOfTheRecordedSecond)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,18 @@ protected:
     std::string LastOpened() const { return Opened().empty() ? "" : Opened().back(); }
     int Prompts() const { return StandIns().dialogsShown; }
     std::string Settings() const { return ReadBytes(m_settingsPath); }
+
+    // A start without argument, from the settings file as it is.
+    void Restart()
+    {
+        m_state = WatchState();
+        FILE* file = std::fopen(m_settingsPath.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        LoadSettings(file, m_state.settings);
+        std::fclose(file);
+        m_state.searchPattern = "C:\\Faxe\\*";
+        m_state.settingsPath = m_settingsPath.c_str();
+    }
 
     TempFolder m_folder;
     const std::string m_settingsPath = m_folder.Path("Velkaron.vlk");
