@@ -97,7 +97,8 @@ class Terminal:
         if self.pid is None:
             return True
         self.type(b"\x03")
-        for _ in range(300):
+        # A minute at most: on a loaded machine, Wine that is still starting takes long to end.
+        for _ in range(600):
             finished, self.status = os.waitpid(self.pid, os.WNOHANG)
             if finished:
                 self.pid = None
