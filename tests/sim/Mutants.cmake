@@ -26,10 +26,9 @@ velkaron_mutant(lasttime-goes-back app/WatchLoop.cpp "LastTime went back"
     [=[    state.settings.LastTime = std::max(state.settings.LastTime, time);]=]
     [=[    state.settings.LastTime = time;]=])
 
-# The second listing notes the new entries it meets, met by the first listing or not (item 4 of
-# the time-stamp issue), whatever the answer. What came while the prompt waited is then taken for
-# dealt with: within the bounded seeds the oracle sees it first as a file still being written that
-# is opened, then as faxes lost.
+# The second listing notes the new entries it meets, met by the first listing or not, whatever
+# the answer. What came while the prompt waited is then taken for dealt with: within the bounded
+# seeds the oracle sees it first as a file still being written that is opened, then as faxes lost.
 velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "half-written file opened"
     [=[        if (decision.answer == Show)
             ListAgainToOpen(]=]
