@@ -32,12 +32,17 @@ bool CEntriesDealtWith::Cover(const FindData& entry, int64_t stamp, int64_t last
 {
     if (stamp < lastTime)
         return true;
-    if (stamp == lastTime && !m_bLastSecondKnown)
+    if (stamp == lastTime && (!m_bLastSecondKnown || stamp == m_secondDealtWith))
         return true;
     return Holds(m_known, entry, stamp);
 }
 
-void CEntriesDealtWith::Note(const FindData& entry, int64_t stamp) { m_noted[KeyOf(entry)] = stamp; }
+// Of a second dealt with as a whole nothing needs noting: its entries cost nothing to remember.
+void CEntriesDealtWith::Note(const FindData& entry, int64_t stamp)
+{
+    if (stamp != m_secondDealtWith)
+        m_noted[KeyOf(entry)] = stamp;
+}
 
 bool CEntriesDealtWith::IsNoted(const FindData& entry, int64_t stamp) const
 {
@@ -61,6 +66,30 @@ size_t CEntriesDealtWith::ForgetFurthestAhead(int64_t lastTime, size_t count)
     for (size_t i = 0; i < count; ++i)
         m_known.erase(ahead[i]);
     return count;
+}
+
+// A pass ends at a LastTime only once it has judged every entry the folder holds stamped in that
+// second (one left to a writer or to the next pass holds LastTime below it). A writer on this
+// clock cannot stamp a file in a second the clock has left, so what can still come stamped in it
+// is only moved in or stamped back: the folder's notification names such an entry, new whatever
+// its stamps, and where none comes it goes by its stamps as one stamped earlier does. So nothing
+// written since is lost, and the second's entries are never offered again. While the clock is
+// still in it, a fax may yet come stamped in it: those forgotten are offered once more, which is
+// better than losing one, and once, as the next pass that records finds the clock past it.
+void CEntriesDealtWith::ForgetLastSecondBeyondTheBound(int64_t lastTime, int64_t now, size_t count)
+{
+    if (lastTime < now) {
+        m_secondDealtWith = lastTime;
+        count = m_known.size();
+    }
+    for (auto it = m_known.begin(); it != m_known.end() && count != 0;) {
+        if (it->second == lastTime) {
+            it = m_known.erase(it);
+            --count;
+        } else {
+            ++it;
+        }
+    }
 }
 
 void CEntriesDealtWith::PutOffPass(int64_t lastTime)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/FolderListing.h"
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -49,7 +50,15 @@ public:
 
     // LastTime was taken back to the clock: which of the entries of its new second were dealt
     // with is not known, so, as at the start, none of them is new.
-    void ForgetLastSecond() { m_bLastSecondKnown = false; }
+    void ForgetLastSecond()
+    {
+        m_bLastSecondKnown = false;
+        m_secondDealtWith = INT64_MIN;
+    }
+    // Too many entries of LastTime's own second to remember: once the clock has left that second
+    // they are forgotten and the whole second is dealt with; while it has not, up to count of
+    // them are forgotten, to be offered again.
+    void ForgetLastSecondBeyondTheBound(int64_t lastTime, int64_t now, size_t count);
 
 private:
     typedef std::map<std::string, int64_t> Stamps; // by KeyOf, the newest time stamp met
@@ -57,4 +66,5 @@ private:
     Stamps m_known;
     Stamps m_noted;
     bool m_bLastSecondKnown = false;
+    int64_t m_secondDealtWith = INT64_MIN; // LastTime's second, all of whose entries are dealt with
 };

@@ -98,12 +98,15 @@ void CEntryKnowledge::EndListing()
     shareClock.EndListing();
 }
 
-void CEntryKnowledge::EndPass(int64_t lastTime, int64_t keepUpTo)
+void CEntryKnowledge::EndPass(int64_t lastTime, int64_t keepUpTo, int64_t now)
 {
     m_keptUpTo = std::max(lastTime, keepUpTo);
     dealtWith.EndPass(lastTime);
+    m_mustWorkThrough = Size() > kMostRemembered && keepUpTo != INT64_MIN;
     if (Size() > kMostRemembered)
-        dealtWith.ForgetFurthestAhead(m_keptUpTo, Size() - kMostRemembered);
+        dealtWith.ForgetFurthestAhead(lastTime, Size() - kMostRemembered);
+    if (Size() > kMostRemembered)
+        dealtWith.ForgetLastSecondBeyondTheBound(lastTime, now, Size() - kMostRemembered);
 }
 
 void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime)

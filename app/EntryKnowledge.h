@@ -29,20 +29,24 @@ public:
     CEntriesBeingWritten beingWritten;
     CShareClock shareClock; // learnt from the entries the notification names
 
-    // One bound for all it remembers but the files being written (which only this pass's listing
-    // holds): files cost nothing to make, move in or stamp ahead, and the memory must not grow with
-    // whatever lands in the folder. About 300 bytes each with their names: 10,000 of them are a
-    // few megabytes at most. When it is full, the entries stamped furthest ahead go first; beyond
-    // that, what is named goes by its stamps alone, and a further entry ahead waits for the clock.
-    // The entries of LastTime's own second are all kept: they are in the folder, and forgotten
-    // with it.
+    // One bound for all it remembers between passes but the files being written (which only this
+    // pass's listing holds): files cost nothing to make, move in or stamp ahead, and the memory must
+    // not grow with whatever lands in the folder. About 300 bytes each with their names: 10,000 of
+    // them are a few megabytes at most. When it is full, the entries stamped furthest ahead go
+    // first: one ahead of the clock then waits for it, one a flood left over is judged again,
+    // and what is named goes by its stamps alone. Last go the entries of LastTime's own second,
+    // which only that second's end makes safe to forget (see CEntriesDealtWith).
     static constexpr size_t kMostRemembered = 10000;
     bool HasRoom() const { return Size() < kMostRemembered; }
     size_t Size() const { return dealtWith.Size() + m_named.size() + m_notShown.size(); }
-    // Ends the pass at the LastTime it recorded, within the bound. What is stamped up to keepUpTo
-    // is kept beyond it: a flood left over holds LastTime below that stamp, and the entries of
-    // that second already judged are in the folder, as those of LastTime's own second are.
-    void EndPass(int64_t lastTime, int64_t keepUpTo);
+    // Ends the pass at the LastTime it recorded, by the clock now, within the bound. keepUpTo is
+    // the oldest stamp a flood left over, or INT64_MIN for none.
+    void EndPass(int64_t lastTime, int64_t keepUpTo, int64_t now);
+    // A flood left over whose judged entries did not fit: judged again piece by piece, the same
+    // pieces would come back each pass and LastTime never pass them (a fax behind them waiting
+    // for ever). The next pass judges all that is left instead, once, however long it takes: a
+    // fax waits longer, none is lost, nothing is offered twice.
+    bool MustWorkThroughLeftOver() const { return m_mustWorkThrough; }
 
     // A listing of the whole folder begins; each entry it holds is met, and once it has ended,
     // what it did not meet is forgotten.
@@ -109,5 +113,6 @@ private:
     std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
     std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes
     uint32_t m_notification = 0;
-    int64_t m_keptUpTo = INT64_MIN; // what the last pass kept beyond the bound, up to that stamp
+    int64_t m_keptUpTo = INT64_MIN; // what the last pass left over, from that stamp on
+    bool m_mustWorkThrough = false;
 };

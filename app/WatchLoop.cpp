@@ -59,6 +59,7 @@ struct PassContext {
     COwnFiles ownFiles;
     mutable CTypeVerdicts types; // what the system said of types, in this pass
     mutable CWorkBound work;     // of the listing at hand
+    bool workThrough;            // the bound's work is lifted: the last pass's left-over did not fit
 };
 
 // What the pass makes of an entry. Every rule on entries is here, so that both listings of the
@@ -166,7 +167,7 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
     if (IsLeftToClock(entry, stamp, pass, state, listing))
         return EntryKind::LeftToClock;
     // Those stamped ahead of the clock are bounded already, by the room to remember them.
-    if (stamp <= pass.now && IsCostlyToJudge(entry, stamp, pass, state, listing) &&
+    if (stamp <= pass.now && IsCostlyToJudge(entry, stamp, pass, state, listing) && !pass.workThrough &&
         !pass.work.Allows(state.known.IsNamedNew(entry, stamp)))
         return EntryKind::LeftToNextPass;
     // Before the type's verdict: a writer's temporary file, never opened, may be renamed to a fax
@@ -422,7 +423,7 @@ void Record(WatchState& state, int64_t time, int64_t now, int64_t oldestLeft)
         state.mustRecord = false;
     }
     state.settings.LastTime = std::max(state.settings.LastTime, time);
-    state.known.EndPass(state.settings.LastTime, oldestLeft == INT64_MAX ? INT64_MIN : oldestLeft);
+    state.known.EndPass(state.settings.LastTime, oldestLeft == INT64_MAX ? INT64_MIN : oldestLeft, now);
 }
 
 // Files met for the first time that are not yet known to be at rest (at start, or after a wait
@@ -462,7 +463,8 @@ void RunWatchPass(WatchState& state)
                          state.quietBeforePass,
                          COwnFiles(state.settingsPath, state.searchPattern),
                          {},
-                         {} };
+                         {},
+                         state.known.MustWorkThroughLeftOver() };
     KeepLastTimeBehindTheClock(state, pass.now);
     Findings found = ListAndCount(state, pass);
     if (FindsTheSharesClockBehind(state, pass, machineNow))

@@ -3,8 +3,8 @@
 // pass over new entries, with the prompt answered; a first start up to its prompt against the
 // bare listing; memory and handles over a long run of passes;
 // how many passes a burst of files causes; what names from the folder's notification hold at the
-// bound; what files stamped ahead of the clock hold; and how a flood of files holds up the faxes
-// dropped into it.
+// bound; what files stamped ahead of the clock hold; what 100,000 files stamped in one second
+// hold; and how a flood of files holds up the faxes dropped into it.
 #include <windows.h>
 
 #include "bench/BenchFolder.h"
@@ -13,6 +13,7 @@
 #include "bench/FirstStartTimes.h"
 #include "bench/Flood.h"
 #include "bench/LongRun.h"
+#include "bench/OneSecond.h"
 #include "bench/QuietPassMemory.h"
 #include "bench/QuietPassTimes.h"
 #include "bench/NamesAtTheBound.h"
@@ -90,9 +91,13 @@ public:
         const CString settingsPath = (scratch.Path() + "\\Velkaron.vlk").c_str();
         std::printf("VelkaronBench: scratch folder %s\n", scratch.Path().c_str());
 
-        // For quick trials of the flood alone.
+        // For quick trials of the flood alone, or of the one second alone.
         if (std::getenv("VELKARON_FLOOD_ONLY")) {
             MeasureFlood(scratch.Path(), settingsPath);
+            return TRUE;
+        }
+        if (std::getenv("VELKARON_ONE_SECOND_ONLY")) {
+            MeasureOneSecond(scratch.Path(), settingsPath);
             return TRUE;
         }
         CFirstStarts firstStarts(settingsPath);
@@ -114,6 +119,7 @@ public:
         MeasureNamesAtTheBound();
         if (!MeasureStampedAhead(scratch.Path(), settingsPath))
             return FALSE;
+        MeasureOneSecond(scratch.Path(), settingsPath);
         MeasureFlood(scratch.Path(), settingsPath);
         return TRUE;
     }

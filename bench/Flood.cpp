@@ -4,6 +4,7 @@
 
 #include "app/WatchLoop.h"
 #include "bench/BenchFolder.h"
+#include "bench/HeapCount.h"
 #include "bench/PromptAnswer.h"
 #include "bench/Stopwatch.h"
 #include "bench/WatchSetup.h"
@@ -75,6 +76,37 @@ FaxFigure DropAndWait(WatchState& state, const std::string& folder, int index)
     return figure;
 }
 
+// What the watch state holds of the flood's entries from one pass to the next: the most over the
+// passes, and at the end.
+class CRememberedFlood {
+public:
+    CRememberedFlood() : m_heldBefore(HeapBytesHeld()) {}
+
+    void AfterPass(const WatchState& state)
+    {
+        m_entries = state.known.Size();
+        m_bytes = HeapBytesHeld() - m_heldBefore;
+        m_mostEntries = std::max(m_mostEntries, m_entries);
+        m_mostBytes = std::max(m_mostBytes, m_bytes);
+    }
+    void Print() const
+    {
+        std::printf(
+            "  remembered between passes: at most %lu entries in %lu B of heap; at the end %lu entries "
+            "in %lu B\n  (the bound: %lu)\n",
+            static_cast<unsigned long>(m_mostEntries), static_cast<unsigned long>(m_mostBytes),
+            static_cast<unsigned long>(m_entries), static_cast<unsigned long>(m_bytes),
+            static_cast<unsigned long>(CEntryKnowledge::kMostRemembered));
+    }
+
+private:
+    std::size_t m_heldBefore;
+    std::size_t m_entries = 0;
+    std::size_t m_bytes = 0;
+    std::size_t m_mostEntries = 0;
+    std::size_t m_mostBytes = 0;
+};
+
 double MedianOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -87,6 +119,7 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
 {
     CBenchFolder folder(root + "\\Flut");
     const int entries = ListEntries((folder.Path() + "\\*").c_str()) - 2;
+    CRememberedFlood remembered;
     WatchState state = StateFor(folder.Path(), settingsPath, SecondsSince1970() - 24 * 3600, kCheckTime);
 
     std::printf(
@@ -102,6 +135,7 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
         const double start = NowInMilliseconds();
         while (prompt.SeenAtMs() == 0 && passes < 10) {
             RunWatchPass(state);
+            remembered.AfterPass(state);
             ++passes;
         }
         prompt.Stop();
@@ -113,6 +147,7 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
     std::vector<double> waited;
     for (int i = 1; i <= kFaxes; ++i) {
         const FaxFigure fax = DropAndWait(state, folder.Path(), i);
+        remembered.AfterPass(state);
         passes += fax.passes;
         waited.push_back(fax.waitedS);
         std::printf("  fax %d: prompt %.2f s after it was dropped, %d passes; the flood %s\n", i, fax.waitedS,
@@ -129,11 +164,17 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
     const double start = NowInMilliseconds();
     while (state.workLeftOver && NowInMilliseconds() - start < 30 * 60 * 1000) {
         RunWatchPass(state);
+        remembered.AfterPass(state);
         ++passes;
     }
+    const double workedThroughS = (NowInMilliseconds() - start) / 1000.0;
+    // LastTime has reached the flood's second: what is kept of it now stays until a newer entry.
+    RunWatchPass(state);
+    remembered.AfterPass(state);
     const bool prompted = unexpected.Stop();
-    std::printf("  the flood worked through after %d passes, %.0f s after the last fax; %s; LastTime %s\n",
-                passes, (NowInMilliseconds() - start) / 1000.0,
-                prompted ? "ANOTHER PROMPT CAME" : "no further prompt",
+    std::printf("  the flood worked through after %d passes, %.0f s after the last fax; one pass more; %s; "
+                "LastTime %s\n",
+                passes, workedThroughS, prompted ? "ANOTHER PROMPT CAME" : "no further prompt",
                 state.workLeftOver ? "NOT past the flood" : "past the flood");
+    remembered.Print();
 }

@@ -174,6 +174,8 @@ const FloodCase kFloods[] = {
       static_cast<int>(CEntryKnowledge::kMostRemembered) + 2000 },
     { "StampedInNameOrder", FloodShape::InNameOrder, 5000 },
     { "StampedAgainstNameOrder", FloodShape::AgainstNameOrder, 5000 },
+    { "MoreThanRememberedAgainstNameOrder", FloodShape::AgainstNameOrder,
+      static_cast<int>(CEntryKnowledge::kMostRemembered) + 2000 },
 };
 
 void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
@@ -181,7 +183,8 @@ void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
 class FloodWorkedThrough : public WatchPass, public testing::WithParamInterface<FloodCase> {};
 
 // A pass does a bounded part of the work and leaves the rest; LastTime stays below what it left,
-// the flood is asked about once, none of it twice, and at the end LastTime reaches its newest.
+// the flood is asked about once, none of it twice, and at the end LastTime reaches its newest and
+// what is remembered of the flood is within the bound, also where more of it was judged than fit.
 TEST_P(FloodWorkedThrough, OverSeveralPassesLosingNothingAndAskingOnce)
 {
     const int64_t now = StandIns().now;
@@ -207,6 +210,7 @@ TEST_P(FloodWorkedThrough, OverSeveralPassesLosingNothingAndAskingOnce)
     for (const FindData& entry : flood)
         newest = std::max(newest, entry.time_write);
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", newest, 30));
+    EXPECT_LE(m_state.known.Size(), CEntryKnowledge::kMostRemembered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FloodWorkedThrough, testing::ValuesIn(kFloods),

@@ -19,3 +19,9 @@ velkaron_windows_mutant(lasttime-taken-back-keeps-its-second app/WatchLoop.cpp
 velkaron_windows_mutant(no-bound-on-entries-ahead app/WatchLoop.cpp
     [=[    return listing == Listing::Again || !state.known.HasRoom();]=]
     [=[    return listing == Listing::Again;]=])
+
+# The entries of LastTime's own second, too many to remember, taken as dealt with while the clock
+# is still in that second: a fax stamped in it afterwards would be passed over.
+velkaron_windows_mutant(second-dealt-with-before-its-end app/EntriesDealtWith.cpp
+    [=[    if (lastTime < now) {]=]
+    [=[    if (lastTime <= now) {]=])
