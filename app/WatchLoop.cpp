@@ -392,7 +392,7 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 {
     if (state.settings.LastTime > now) {
         state.settings.LastTime = now;
-        state.known.dealtWith.ForgetLastSecond();
+        state.known.dealtWith.LeaveLastSecondOpen();
         // Recorded at once: a restart before the next record would take the file's LastTime back
         // to its own, later clock, and pass over what came in between. As every record, it leaves
         // the clock's own second open.
