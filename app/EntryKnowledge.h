@@ -67,6 +67,17 @@ public:
     // could not be shown (by KeyOf), and those that could not be opened.
     void Asked(const std::vector<std::string>& notAsked);
     void NotShown(const FindData& entry);
+    // The entries that the pass's first listing offered and noted, and that the opens met by the
+    // same name: one the opens no longer find was renamed or moved out while the prompt waited,
+    // and was not shown; a rename from its old name brings it anew. Where the opens ended in the
+    // folder itself, every entry was shown there.
+    void OfferedByTheFirstListing(const FindData& entry) { m_offeredToOpen.insert(KeyOf(entry)); }
+    void MetByTheOpens(const FindData& entry)
+    {
+        if (!m_offeredToOpen.empty())
+            m_offeredToOpen.erase(KeyOf(entry));
+    }
+    void EndOpens(bool folderShown);
     // Of those new whatever their stamps, the ones the pass's first listing offered: the listing
     // that opens goes by them.
     void OfferBeyondStamps(const FindData& entry, int64_t stamp)
@@ -93,18 +104,23 @@ private:
         uint32_t namedIn = 0;
         uint32_t dealtIn = 0;
         int64_t dealtStamp = 0;
+        // Named by a rename from a name of a type never opened: new as a file, renamed from a
+        // writer's temporary name, but not as a folder, whose name says nothing of a type.
+        bool onlyAsFile = false;
     };
     typedef std::map<std::string, Named> Names; // by NameKey
 
-    void Name(const std::wstring& name);
+    void Name(const std::wstring& name, bool evenAFolder);
     void Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts);
-    bool IsYetToBeOffered(const std::wstring& name, CTypeVerdicts& verdicts) const;
+    bool IsYetToBeOffered(const std::wstring& name) const;
+    void NotShown(const std::string& key);
     const Named* Find(const FindData& entry) const;
 
     std::set<std::string> m_met; // by KeyOf and NameKey, only those remembered: the bulk costs nothing
     Names m_named;
     std::map<std::string, int64_t> m_decided;             // by NameKey, this pass's, until it has asked
     std::map<std::string, int64_t> m_offeredBeyondStamps; // by KeyOf, this pass's
+    std::set<std::string> m_offeredToOpen;                // by KeyOf, this pass's, not yet met by the opens
     std::set<std::string> m_notShown;                     // by KeyOf
     std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
     std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes

@@ -267,6 +267,9 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
             found.newestMet = std::max(found.newestMet, judged.stamp);
         if (judged.counts)
             CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
+        // What is not noted here the opens take as met under any name.
+        if (judged.kind == EntryKind::Offerable && state.known.dealtWith.IsNoted(entry, judged.stamp))
+            state.known.OfferedByTheFirstListing(entry);
     } while (listing.FindNext(entry));
     state.known.EndListing();
     return found;
@@ -364,6 +367,7 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
     pass.work = CWorkBound();
     do {
+        state.known.MetByTheOpens(entry);
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         const bool toOpen = judged.kind == EntryKind::Offerable &&
                             WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
@@ -383,6 +387,7 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     } while (listing.FindNext(entry));
     if (found.oldestLeft != INT64_MAX)
         opener.ShowTheRest();
+    state.known.EndOpens(opener.ShowedTheFolder());
 }
 
 // A LastTime ahead of the clock (a clock set back, or a record of an older version that followed
