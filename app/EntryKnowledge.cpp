@@ -159,30 +159,38 @@ void CEntryKnowledge::Name(const std::wstring& name, bool evenAFolder)
 void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts)
 {
     const bool offer = from.empty() || IsYetToBeOffered(from);
-    const bool asFile = !from.empty() && IsDangerousToOpen(FileNamed(from), verdicts);
+    const bool asFile = !from.empty() && IsYetToBeOfferedAsFile(from, verdicts);
     m_named.erase(NameKey(from));
-    if (offer || asFile) {
+    // As a file it may be a writer's temporary file made a fax; as a folder it is the entry dealt
+    // with, and goes on as it.
+    if (offer || asFile)
         Name(to, offer);
+    else
+        m_named.erase(NameKey(to));
+    if (offer)
         return;
-    }
-    m_named.erase(NameKey(to));
     const std::string fromKey = KeyOfName(from);
     const std::string toKey = KeyOfName(to);
     if (!fromKey.empty() && !toKey.empty())
         dealtWith.Carry(fromKey, toKey);
 }
 
-// A name the program passes over, of a file still being written, of an entry offered and not
-// shown, or itself named and not yet dealt with.
+// A name the program passes over, of an entry offered and not shown, or itself named and not yet
+// dealt with.
 bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name) const
 {
-    if (name[0] == L'.')
-        return true;
-    const std::string key = KeyOf(FileNamed(name));
-    if (beingWritten.Holds(key) || m_notShown.count(key))
+    if (name[0] == L'.' || m_notShown.count(KeyOf(FileNamed(name))))
         return true;
     const auto named = m_named.find(NameKey(name));
     return named != m_named.end() && named->second.namedIn > named->second.dealtIn;
+}
+
+// A name of a type never opened, or of a file still being written: said of a file only, as a
+// folder has no type and no writer, also where a file of that name was there before.
+bool CEntryKnowledge::IsYetToBeOfferedAsFile(const std::wstring& name, CTypeVerdicts& verdicts) const
+{
+    const FindData file = FileNamed(name);
+    return IsDangerousToOpen(file, verdicts) || beingWritten.Holds(KeyOf(file));
 }
 
 const CEntryKnowledge::Named* CEntryKnowledge::Find(const FindData& entry) const

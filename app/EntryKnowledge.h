@@ -67,11 +67,16 @@ public:
     // could not be shown (by KeyOf), and those that could not be opened.
     void Asked(const std::vector<std::string>& notAsked);
     void NotShown(const FindData& entry);
-    // The entries that the pass's first listing offered and noted, and that the opens met by the
-    // same name: one the opens no longer find was renamed or moved out while the prompt waited,
-    // and was not shown; a rename from its old name brings it anew. Where the opens ended in the
-    // folder itself, every entry was shown there.
-    void OfferedByTheFirstListing(const FindData& entry) { m_offeredToOpen.insert(KeyOf(entry)); }
+    // The entries that the pass's first listing offered, and that the opens met by the same name:
+    // one the opens no longer find was renamed or moved out while the prompt waited, and was not
+    // shown; a rename from its old name brings it anew. Where the opens ended in the folder
+    // itself, every entry was shown there. Of a first start on a large folder, as many as the
+    // bound: a rename of one beyond them goes by the stamps alone.
+    void OfferedByTheFirstListing(const FindData& entry)
+    {
+        if (m_offeredToOpen.size() < kMostRemembered)
+            m_offeredToOpen.insert(KeyOf(entry));
+    }
     void MetByTheOpens(const FindData& entry)
     {
         if (!m_offeredToOpen.empty())
@@ -104,8 +109,8 @@ private:
         uint32_t namedIn = 0;
         uint32_t dealtIn = 0;
         int64_t dealtStamp = 0;
-        // Named by a rename from a name of a type never opened: new as a file, renamed from a
-        // writer's temporary name, but not as a folder, whose name says nothing of a type.
+        // Named by a rename from a name of a type never opened or of a file being written: new as
+        // a file, renamed from a writer's temporary name, but not as a folder.
         bool onlyAsFile = false;
     };
     typedef std::map<std::string, Named> Names; // by NameKey
@@ -113,6 +118,7 @@ private:
     void Name(const std::wstring& name, bool evenAFolder);
     void Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts);
     bool IsYetToBeOffered(const std::wstring& name) const;
+    bool IsYetToBeOfferedAsFile(const std::wstring& name, CTypeVerdicts& verdicts) const;
     void NotShown(const std::string& key);
     const Named* Find(const FindData& entry) const;
 

@@ -267,8 +267,7 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
             found.newestMet = std::max(found.newestMet, judged.stamp);
         if (judged.counts)
             CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
-        // What is not noted here the opens take as met under any name.
-        if (judged.kind == EntryKind::Offerable && state.known.dealtWith.IsNoted(entry, judged.stamp))
+        if (judged.kind == EntryKind::Offerable)
             state.known.OfferedByTheFirstListing(entry);
     } while (listing.FindNext(entry));
     state.known.EndListing();
