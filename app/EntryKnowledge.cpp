@@ -242,6 +242,7 @@ void CEntryKnowledge::NotShown(const std::string& key)
 
 void CEntryKnowledge::Asked(const std::vector<std::string>& notAsked)
 {
+    m_offeredToOpen.clear();
     for (const std::string& key : m_shownAgain)
         m_notShown.erase(key);
     m_shownAgain.clear();

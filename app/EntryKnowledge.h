@@ -67,16 +67,12 @@ public:
     // could not be shown (by KeyOf), and those that could not be opened.
     void Asked(const std::vector<std::string>& notAsked);
     void NotShown(const FindData& entry);
-    // The entries that the pass's first listing offered, and that the opens met by the same name:
-    // one the opens no longer find was renamed or moved out while the prompt waited, and was not
-    // shown; a rename from its old name brings it anew. Where the opens ended in the folder
-    // itself, every entry was shown there. Of a first start on a large folder, as many as the
-    // bound: a rename of one beyond them goes by the stamps alone.
-    void OfferedByTheFirstListing(const FindData& entry)
-    {
-        if (m_offeredToOpen.size() < kMostRemembered)
-            m_offeredToOpen.insert(KeyOf(entry));
-    }
+    // The entries that the pass's first listing offered and noted or took as new beyond their
+    // stamps, and that the opens met by the same name: one the opens no longer find was renamed
+    // or moved out while the prompt waited, and was not shown; a rename from its old name brings
+    // it anew. Where the opens ended in the folder itself, every entry was shown there. Not the
+    // others, so that a first start on a large folder keeps no list of its entries.
+    void OfferedByTheFirstListing(const FindData& entry) { m_offeredToOpen.insert(KeyOf(entry)); }
     void MetByTheOpens(const FindData& entry)
     {
         if (!m_offeredToOpen.empty())

@@ -267,7 +267,10 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
             found.newestMet = std::max(found.newestMet, judged.stamp);
         if (judged.counts)
             CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
-        if (judged.kind == EntryKind::Offerable)
+        // What is neither noted nor new beyond its stamps the opens take as met whatever its name:
+        // its stamps alone make it new, and they are older than a minute and than LastTime to be.
+        if (judged.kind == EntryKind::Offerable && (state.known.dealtWith.IsNoted(entry, judged.stamp) ||
+                                                    state.known.IsNewBeyondStamps(entry, judged.stamp)))
             state.known.OfferedByTheFirstListing(entry);
     } while (listing.FindNext(entry));
     state.known.EndListing();

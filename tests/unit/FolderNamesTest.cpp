@@ -228,6 +228,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenamedWhileAsked, testing::ValuesIn(kRenamedWhi
                              return info.param.name;
                          });
 
+// Moved in with old stamps, new only by its name, and renamed while its prompt waits.
+TEST_F(NamesGiven, FaxMovedInRenamedWhileItsPromptWaitsIsOpenedUnderItsNewName)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    Change({ Added(L"fax0002.tif") }, { kFirst, MakeEntry("fax0002.tif", T - 7200, T - 7200) });
+    bool once = false;
+    WhilePrompting([&] {
+        if (!std::exchange(once, true))
+            Change(Renamed(L"fax0002.tif", L"fax0002-neu.tif"),
+                   { kFirst, MakeEntry("fax0002-neu.tif", T - 7200, T - 7200) });
+    });
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002-neu.tif" }));
+    EXPECT_EQ(Prompts(), 3);
+}
+
 // Named as it came, offered, then renamed: still the entry dealt with.
 TEST_F(NamedChanges, RenameOfANamedEntryDealtWithOffersNothing)
 {
