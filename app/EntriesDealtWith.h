@@ -48,11 +48,13 @@ public:
     // An entry renamed: what is remembered of it goes with it to its new name.
     void Carry(const std::string& from, const std::string& to);
 
-    // LastTime was taken back to the clock: which of the entries of its new second were dealt
-    // with is not known, so, as at the start, none of them is new.
-    void ForgetLastSecond()
+    // LastTime was taken back to the clock, whose second is still under way: a fax may come
+    // stamped in it after the pass, or have come before it, unoffered while LastTime was ahead.
+    // So its entries are new but those remembered; one dealt with before the clock went back may
+    // be offered once more, a duplicate, never a loss.
+    void LeaveLastSecondOpen()
     {
-        m_bLastSecondKnown = false;
+        m_bLastSecondKnown = true;
         m_secondDealtWith = INT64_MIN;
     }
     // Too many entries of LastTime's own second to remember: once the clock has left that second

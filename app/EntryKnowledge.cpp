@@ -55,6 +55,17 @@ std::string KeyOfName(const std::wstring& name)
     return ansi.find('?') == std::string::npos ? ansi : std::string();
 }
 
+// A file of that name as the listing would give it.
+FindData FileNamed(const std::wstring& name)
+{
+    FindData entry{};
+    const std::string ansi = AnsiOf(name.c_str());
+    std::snprintf(entry.name, sizeof entry.name, "%s", ansi.c_str());
+    if (ansi.find('?') != std::string::npos)
+        std::wcsncpy(entry.ownName, name.c_str(), sizeof entry.ownName / sizeof entry.ownName[0] - 1);
+    return entry;
+}
+
 } // namespace
 
 void CEntryKnowledge::BeginListing()
@@ -63,6 +74,7 @@ void CEntryKnowledge::BeginListing()
     m_decided.clear();
     m_shownAgain.clear();
     m_offeredBeyondStamps.clear();
+    m_offeredToOpen.clear();
 }
 
 // Of what is dealt with, only entries at or after LastTime are remembered: the bulk of a folder,
@@ -119,7 +131,7 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
     for (const NotifiedName& notified : names) {
         switch (notified.action) {
         case NotifiedName::Added:
-            Name(notified.name);
+            Name(notified.name, true);
             break;
         case NotifiedName::Removed:
             m_named.erase(NameKey(notified.name));
@@ -135,45 +147,53 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
     }
 }
 
-void CEntryKnowledge::Name(const std::wstring& name)
+void CEntryKnowledge::Name(const std::wstring& name, bool evenAFolder)
 {
     const std::string key = NameKey(name);
-    if (HasRoom() || m_named.count(key))
-        m_named[key].namedIn = m_notification;
+    if (HasRoom() || m_named.count(key)) {
+        Named& named = m_named[key];
+        named.namedIn = m_notification;
+        named.onlyAsFile = !evenAFolder;
+    }
 }
 
 // A rename from a name dealt with is that entry still, and not offered again; one from a name
 // not yet offered (or lost with an overflow) is offered.
 void CEntryKnowledge::Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts)
 {
-    const bool offer = from.empty() || IsYetToBeOffered(from, verdicts);
+    const bool offer = from.empty() || IsYetToBeOffered(from);
+    const bool asFile = !from.empty() && IsYetToBeOfferedAsFile(from, verdicts);
     m_named.erase(NameKey(from));
-    if (offer) {
-        Name(to);
+    // As a file it may be a writer's temporary file made a fax; as a folder it is the entry dealt
+    // with, and goes on as it.
+    if (offer || asFile)
+        Name(to, offer);
+    else
+        m_named.erase(NameKey(to));
+    if (offer)
         return;
-    }
-    m_named.erase(NameKey(to));
     const std::string fromKey = KeyOfName(from);
     const std::string toKey = KeyOfName(to);
     if (!fromKey.empty() && !toKey.empty())
         dealtWith.Carry(fromKey, toKey);
 }
 
-// A name the program passes over, of a type never opened, of a file still being written, or
-// itself named and not yet dealt with.
-bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name, CTypeVerdicts& verdicts) const
+// A name the program passes over, of an entry offered and not shown, or itself named and not yet
+// dealt with.
+bool CEntryKnowledge::IsYetToBeOffered(const std::wstring& name) const
 {
-    if (name[0] == L'.')
-        return true;
-    FindData entry{};
-    const std::string ansi = AnsiOf(name.c_str());
-    std::snprintf(entry.name, sizeof entry.name, "%s", ansi.c_str());
-    if (ansi.find('?') != std::string::npos)
-        std::wcsncpy(entry.ownName, name.c_str(), sizeof entry.ownName / sizeof entry.ownName[0] - 1);
-    if (IsDangerousToOpen(entry, verdicts) || beingWritten.Holds(KeyOf(entry)))
+    if (name[0] == L'.' || m_notShown.count(KeyOf(FileNamed(name))))
         return true;
     const auto named = m_named.find(NameKey(name));
     return named != m_named.end() && named->second.namedIn > named->second.dealtIn;
+}
+
+// A name of a type never opened, or of a file still being written: said of a file only, as a
+// folder has no type and no writer, also where a file of that name was there before.
+bool CEntryKnowledge::IsYetToBeOfferedAsFile(const std::wstring& name, CTypeVerdicts& verdicts) const
+{
+    const FindData file = FileNamed(name);
+    return IsDangerousToOpen(file, verdicts) || beingWritten.Holds(KeyOf(file));
 }
 
 const CEntryKnowledge::Named* CEntryKnowledge::Find(const FindData& entry) const
@@ -191,7 +211,8 @@ const CEntryKnowledge::Named* CEntryKnowledge::Find(const FindData& entry) const
 bool CEntryKnowledge::IsNamedNew(const FindData& entry, int64_t stamp) const
 {
     const Named* named = Find(entry);
-    return named && named->namedIn > 0 && !(named->dealtIn >= named->namedIn && named->dealtStamp == stamp);
+    return named && named->namedIn > 0 && !(named->onlyAsFile && IsFolder(entry)) &&
+           !(named->dealtIn >= named->namedIn && named->dealtStamp == stamp);
 }
 
 // The names taken at the start of a pass were given before its own notification began.
@@ -213,9 +234,10 @@ void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep
 
 // Every name the pass decided on is kept as decided on, so that a name its own notification
 // gives later for the same entry does not offer it again.
-void CEntryKnowledge::NotShown(const FindData& entry)
+void CEntryKnowledge::NotShown(const FindData& entry) { NotShown(KeyOf(entry)); }
+
+void CEntryKnowledge::NotShown(const std::string& key)
 {
-    const std::string key = KeyOf(entry);
     if (HasRoom())
         m_notShown.insert(key);
     m_shownAgain.erase(std::remove(m_shownAgain.begin(), m_shownAgain.end(), key), m_shownAgain.end());
@@ -223,6 +245,7 @@ void CEntryKnowledge::NotShown(const FindData& entry)
 
 void CEntryKnowledge::Asked(const std::vector<std::string>& notAsked)
 {
+    m_offeredToOpen.clear();
     for (const std::string& key : m_shownAgain)
         m_notShown.erase(key);
     m_shownAgain.clear();
@@ -235,4 +258,12 @@ void CEntryKnowledge::Asked(const std::vector<std::string>& notAsked)
         named.dealtStamp = stamp;
     }
     m_decided.clear();
+}
+
+void CEntryKnowledge::EndOpens(bool folderShown)
+{
+    if (!folderShown)
+        for (const std::string& key : m_offeredToOpen)
+            NotShown(key);
+    m_offeredToOpen.clear();
 }

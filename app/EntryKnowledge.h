@@ -71,6 +71,18 @@ public:
     // could not be shown (by KeyOf), and those that could not be opened.
     void Asked(const std::vector<std::string>& notAsked);
     void NotShown(const FindData& entry);
+    // The entries that the pass's first listing offered and noted or took as new beyond their
+    // stamps, and that the opens met by the same name: one the opens no longer find was renamed
+    // or moved out while the prompt waited, and was not shown; a rename from its old name brings
+    // it anew. Where the opens ended in the folder itself, every entry was shown there. Not the
+    // others, so that a first start on a large folder keeps no list of its entries.
+    void OfferedByTheFirstListing(const FindData& entry) { m_offeredToOpen.insert(KeyOf(entry)); }
+    void MetByTheOpens(const FindData& entry)
+    {
+        if (!m_offeredToOpen.empty())
+            m_offeredToOpen.erase(KeyOf(entry));
+    }
+    void EndOpens(bool folderShown);
     // Of those new whatever their stamps, the ones the pass's first listing offered: the listing
     // that opens goes by them.
     void OfferBeyondStamps(const FindData& entry, int64_t stamp)
@@ -97,18 +109,24 @@ private:
         uint32_t namedIn = 0;
         uint32_t dealtIn = 0;
         int64_t dealtStamp = 0;
+        // Named by a rename from a name of a type never opened or of a file being written: new as
+        // a file, renamed from a writer's temporary name, but not as a folder.
+        bool onlyAsFile = false;
     };
     typedef std::map<std::string, Named> Names; // by NameKey
 
-    void Name(const std::wstring& name);
+    void Name(const std::wstring& name, bool evenAFolder);
     void Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts);
-    bool IsYetToBeOffered(const std::wstring& name, CTypeVerdicts& verdicts) const;
+    bool IsYetToBeOffered(const std::wstring& name) const;
+    bool IsYetToBeOfferedAsFile(const std::wstring& name, CTypeVerdicts& verdicts) const;
+    void NotShown(const std::string& key);
     const Named* Find(const FindData& entry) const;
 
     std::set<std::string> m_met; // by KeyOf and NameKey, only those remembered: the bulk costs nothing
     Names m_named;
     std::map<std::string, int64_t> m_decided;             // by NameKey, this pass's, until it has asked
     std::map<std::string, int64_t> m_offeredBeyondStamps; // by KeyOf, this pass's
+    std::set<std::string> m_offeredToOpen;                // by KeyOf, this pass's, not yet met by the opens
     std::set<std::string> m_notShown;                     // by KeyOf
     std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
     std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes

@@ -18,6 +18,7 @@ public:
     // Opens the watched folder where it is not yet open: the answer also stands for entries that
     // later passes deal with, and they can be seen there.
     void ShowTheRest();
+    bool ShowedTheFolder() const { return m_folderOpened; }
 
 private:
     CString m_dir;

@@ -268,6 +268,11 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
             found.newestMet = std::max(found.newestMet, judged.stamp);
         if (judged.counts)
             CountAndNote(entry, judged.stamp, noteFrom, pass, found, state);
+        // What is neither noted nor new beyond its stamps the opens take as met whatever its name:
+        // its stamps alone make it new, and they are older than a minute and than LastTime to be.
+        if (judged.kind == EntryKind::Offerable && (state.known.dealtWith.IsNoted(entry, judged.stamp) ||
+                                                    state.known.IsNewBeyondStamps(entry, judged.stamp)))
+            state.known.OfferedByTheFirstListing(entry);
     } while (listing.FindNext(entry));
     state.known.EndListing();
     return found;
@@ -365,6 +370,7 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
     pass.work = CWorkBound();
     do {
+        state.known.MetByTheOpens(entry);
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         const bool toOpen = judged.kind == EntryKind::Offerable &&
                             WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
@@ -384,6 +390,7 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     } while (listing.FindNext(entry));
     if (found.oldestLeft != INT64_MAX)
         opener.ShowTheRest();
+    state.known.EndOpens(opener.ShowedTheFolder());
 }
 
 // A LastTime ahead of the clock (a clock set back, or a record of an older version that followed
@@ -393,7 +400,7 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
 {
     if (state.settings.LastTime > now) {
         state.settings.LastTime = now;
-        state.known.dealtWith.ForgetLastSecond();
+        state.known.dealtWith.LeaveLastSecondOpen();
         // Recorded at once: a restart before the next record would take the file's LastTime back
         // to its own, later clock, and pass over what came in between. As every record, it leaves
         // the clock's own second open.

@@ -48,5 +48,52 @@ class HeldWhileAnswered(KeptCase):
         self.assertEqual(self.opened(), [self.folder + "fax0001.tif"])
 
 
+class StoppedRightAfterThePass(KeptCase):
+    """The pass that meets an entry stamped in its own second keeps that second open in the
+    settings file: a fax stamped in it, as one that came right after the pass, is newer than the
+    record after a restart. A sub-folder is what counts in its own second (no writer is looked
+    for); it is stamped a few seconds ahead, so that the pass of that second is the one that
+    counts it, and each pass comes a second after the last (CheckTime 1)."""
+
+    def put_folder(self, name, stamp):
+        staged = os.path.join(self.faxes, "." + name)
+        os.mkdir(staged)
+        os.utime(staged, (stamp, stamp))
+        os.rename(staged, os.path.join(self.faxes, name))
+        return os.path.join(self.faxes, name)
+
+    def pass_in_its_own_second(self, process, attempt):
+        """Kills the program right after a pass recorded in the second that it counted a folder
+        stamped in; the folder and that second, or None where no pass came in that second."""
+        second = int(time.time()) + 5
+        folder = self.put_folder("Scans%d" % attempt, second)
+        self.answer("Escape")  # stamped ahead: offered at once, not counted until the clock is there
+        before = self.settings()
+        changed = wait_for(lambda: self.settings() != before and int(time.time()), 15, 0.002)
+        if changed == second:
+            process.kill()
+            process.communicate()
+            return folder, second
+        return None
+
+    def test_a_fax_stamped_in_that_second_is_offered_after_the_restart(self):
+        self.write_settings(NOW - 500, 1)
+        process = self.start(self.exe)
+        self.assertIsNone(self.prompt(timeout=3))
+        for attempt in range(1, 6):
+            killed = self.pass_in_its_own_second(process, attempt)
+            if killed:
+                break
+        self.assertIsNotNone(killed, "no pass came in the second of the folder's stamp")
+        folder, second = killed
+        self.assertEqual(self.settings(), settings_bytes(self.folder, second - 1, 1))
+        os.rmdir(folder)
+        put_file(os.path.join(self.faxes, "fax0001.tif"), second)
+        self.start(self.exe)
+        self.assertIsNotNone(self.prompt(timeout=20), "the fax of the recorded second was not offered")
+        self.answer("Return")
+        self.assertEqual(self.wait_opened(1), [self.folder + "fax0001.tif"])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,7 +1,7 @@
 """The real program under Wine, told by the folder's notification what came: a fax moved in or
 renamed into place keeps its old time stamps and is offered all the same, once; a fax renamed
-after it was opened is not offered again; a share whose clock runs ahead has its faxes recorded
-by that clock."""
+after it was opened is not offered again, one renamed while its prompt was up is opened under its
+new name; a share whose clock runs ahead has its faxes recorded by that clock."""
 import os
 import time
 import unittest
@@ -56,6 +56,17 @@ class MovedOrRenamedIn(NamesCase):
         os.rename(os.path.join(self.faxes, "fax0001.tif"), os.path.join(self.faxes, "fax0001-erledigt.tif"))
         self.assertIsNone(self.prompt(timeout=8), "the renamed fax was offered again")
         self.assertEqual(self.opened(), [self.folder + "fax0001.tif"])
+
+    def test_a_fax_renamed_while_its_prompt_is_up_is_opened_under_its_new_name(self):
+        self.start_watching(NOW - 500)
+        fax = put_file(os.path.join(self.faxes, "fax0001.tif"), int(time.time()))
+        window = self.prompt(timeout=20)
+        self.assertIsNotNone(window, "no prompt within 20 s")
+        os.rename(fax, os.path.join(self.faxes, "fax0001-neu.tif"))
+        time.sleep(1)
+        self.press(window, "Return")
+        self.assertTrue(wait_for(lambda: window not in self.visible_windows()), "the prompt stayed")
+        self.offered_and_opened_once("fax0001-neu.tif")
 
 
 class ShareClockAhead(NamesCase):

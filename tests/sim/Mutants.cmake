@@ -151,8 +151,8 @@ velkaron_mutant(names-ignored app/WaitForChange.cpp "lost"
 
 # A rename within the folder is offered whatever its old name, also one already dealt with.
 velkaron_mutant(rename-of-the-dealt-with-offered app/EntryKnowledge.cpp "offered again in the same run"
-    [=[    const bool offer = from.empty() || IsYetToBeOffered(from, verdicts);]=]
-    [=[    const bool offer = (static_cast<void>(verdicts), true);]=])
+    [=[    const bool offer = from.empty() || IsYetToBeOffered(from);]=]
+    [=[    const bool offer = true;]=])
 
 # The settings file says the clock's own second is done: a fax of that second that comes right
 # after the pass is older than the record after a stop.

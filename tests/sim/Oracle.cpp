@@ -209,10 +209,11 @@ void COracle::InheritFromTheRenamed(Fax& fax, const Thing& thing)
     const Fax& old = m_faxes[last->second];
     if (thing.renamedFrom[0] == '.' || !IsSafe(thing.renamedFrom, thing.folder) ||
         (old.offer == Fax::None && old.residual.empty())) {
-        // Renamed while its prompt was up, it is gone when the opens come, and the program holds
-        // it for offered.
-        if (m_inPass && m_promptShown && old.offer == Fax::None && m_metThisPass.count(last->second))
-            fax.residual = "renamed while its prompt was up";
+        // Renamed while its prompt was up, answered "Ignorieren": the answer deals with it. On
+        // "Anzeigen" it is gone when the opens come, and a later pass offers it under its new name.
+        if (m_inPass && m_promptShown && m_answers.back() == 2 && old.offer == Fax::None &&
+            m_metThisPass.count(last->second))
+            fax.offer = Fax::Maybe;
         return;
     }
     fax.offer = old.offer;
@@ -223,10 +224,6 @@ void COracle::InheritFromTheRenamed(Fax& fax, const Thing& thing)
     fax.mayReturn = old.mayReturn;
     fax.residual = old.residual;
     fax.named = false;
-    // The names do not tell a folder from a file: its old name, of a type never opened (or none),
-    // is taken for one not yet offered.
-    if (thing.folder && fax.offer == Fax::Certain)
-        fax.mayReturn = "a folder renamed, its old name taken for a type never opened";
     // The names come to the next pass: a listing of this one that meets the new name, older
     // than the record and at rest, takes it for met and opens it.
     if (m_inPass && fax.offer == Fax::Certain) {
@@ -374,15 +371,12 @@ void COracle::PassBegins()
         // A pass may put off its prompt once, for a second look at a file met first: one due only at
         // such a pass, whose next pass was killed, was never offered either.
         // The settings file never says the clock's own second is done, so only one that came with
-        // an old stamp can lie there unoffered.
-        // A LastTime ahead of the clock taken back to it takes the clock's second for done, so that
-        // a fax offered before the clock was set back does not come again.
-        const bool takenBack = m_onDisk > m_clockAtPassStart;
+        // an old stamp can lie there unoffered; a LastTime ahead of the clock is taken back to it
+        // with that second left open.
         if (m_firstPassOfRun && fax.offer == Fax::None && fax.residual.empty() && fax.stamp == lastTime &&
-            !fax.dueAtAnEndedPass && (fax.cameWithOldStamp || takenBack))
+            !fax.dueAtAnEndedPass && fax.cameWithOldStamp)
             fax.residual =
-                takenBack ? "in the clock's second at a start, LastTime ahead of the clock"
-                : fax.dueAtUnpromptedPasses == 0
+                fax.dueAtUnpromptedPasses == 0
                     ? "come with an old stamp in LastTime's second, at a start"
                     : "come with an old stamp in LastTime's second, at a start, its prompt put off";
     }

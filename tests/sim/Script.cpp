@@ -108,6 +108,22 @@ public:
             answer.thinkMs = answer.answer == -1 ? 0 : m_random.Pick({ 300, 2000, 15000, 60000 });
             m_script.events.push_back(answer);
         }
+        // At times a sub-folder is made while the pass before such a kill lists: it counts in the
+        // pass's own second (no writer is looked for), so that the pass records the second it runs
+        // in. Drawn last, so that the rest of each seed's world stays as it was.
+        const size_t planned = m_script.events.size();
+        for (size_t i = 0; i < planned; ++i) {
+            const Event kill = m_script.events[i];
+            if (kill.what != Event::Kill || kill.moment != Moment::AfterPass || i == 0 ||
+                m_script.events[i - 1].moment != Moment::AfterPass || !m_random.Percent(50))
+                continue;
+            Event folder = At(Event::Arrive, kill.tick);
+            folder.moment = Moment::Listing;
+            folder.kind = Kind::Folder;
+            folder.name = FreshName(Kind::Folder);
+            m_script.events.push_back(folder);
+            m_arrived.push_back(folder);
+        }
         return m_script;
     }
 

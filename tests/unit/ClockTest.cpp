@@ -109,6 +109,32 @@ TEST_P(LastTimeAhead, IsTakenAsTheClocksTime)
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", kNow + 20, 30));
 }
 
+// The clock's second that LastTime is taken back to is not known to be done: a fax stamped in it,
+// there at the pass that takes LastTime back or come after it, is new.
+TEST_P(LastTimeAhead, FaxStampedInTheClocksSecondIsOffered)
+{
+    Answer({ IDOK, IDOK, IDOK });
+    std::vector<FindData> before = { MakeEntry("alt.tif", kNow - 100, kNow - 100) };
+    if (GetParam().clockSetBackWhileRunning) {
+        before.push_back(MakeEntry("spaet.tif", kNow + 7200, kNow + 7200));
+        StandIns().now = kNow + 7201;
+        Lay(before);
+        Pass();
+        StandIns().now = kNow;
+    } else {
+        m_state.settings.LastTime = kNow + 7200;
+    }
+    const size_t openedBefore = Opened().size();
+    before.push_back(MakeEntry("neu.tif", kNow, kNow));
+    Lay(before);
+    Pass();
+    StandIns().now = kNow + 1;
+    Pass();
+    Pass();
+    EXPECT_EQ(Paths(Opened().begin() + static_cast<long>(openedBefore), Opened().end()),
+              (Paths{ "C:\\Faxe\\neu.tif" }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, LastTimeAhead, testing::ValuesIn(kLastTimesAhead),
                          [](const testing::TestParamInfo<LastTimeAheadCase>& info) {
                              return info.param.name;
@@ -132,17 +158,21 @@ TEST_F(WatchPass, LastTimeAheadIsTakenBackOnDiskBeforeTheFirstPrompt)
 }
 
 // A clock set back onto the second of a fax already offered: which entries of that second were
-// dealt with is no longer known, so none of them is offered again.
-TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItNoMore)
+// dealt with is no longer known, and a fax may still come in it, so that fax is offered once
+// more, and only once; the one stamped after the clock is remembered.
+TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItOnceMore)
 {
-    Answer({ IDOK, IDOK });
+    Answer({ IDOK, IDOK, IDOK });
     Lay({ MakeEntry("alt.tif", kNow - 50, kNow - 50), MakeEntry("neuer.tif", kNow - 10, kNow - 10) });
     Pass();
     ASSERT_EQ(Prompts(), 1);
     StandIns().now = kNow - 50;
     Pass();
-    EXPECT_EQ(Prompts(), 1);
-    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif" }));
+    StandIns().now = kNow - 49;
+    Pass();
+    Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif", "C:\\Faxe\\alt.tif" }));
 }
 
 // Files stamped ahead cost nothing to make, and the pass remembers only so many: one beyond the

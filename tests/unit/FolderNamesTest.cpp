@@ -29,6 +29,7 @@ struct NamesCase {
 };
 
 const FindData kFirst = MakeEntry("fax0001.tif", T, T);
+const int64_t kNow = T + 3600; // the stand-ins' clock
 
 const NamesCase kNames[] = {
     { "MovedInStampedTwoHoursAgo",
@@ -72,12 +73,23 @@ const NamesCase kNames[] = {
       Renamed(L"alt.tif", L"neu.tif"),
       { MakeEntry("neu.tif", T - 100, T - 100) },
       {} },
+    // A folder's name has no type of a fax: as a file's, it would be one never opened.
+    { "RenameOfAFolderDealtWith",
+      { MakeEntry("Scans", T - 100, T - 100, kFolder) },
+      Renamed(L"Scans", L"Scans Mai"),
+      { MakeEntry("Scans Mai", T - 100, T - 100, kFolder) },
+      {} },
+    { "FolderRenamedFromADotName",
+      {},
+      Renamed(L".neu", L"Scans"),
+      { MakeEntry("Scans", T - 100, T - 100, kFolder) },
+      { "C:\\Faxe\\Scans\\" } },
     // Where the notification overflowed or gives no names, the stamps alone tell.
     { "NoNamesGiven", {}, {}, { MakeEntry("fax0002.tif", T - 7200, T - 7200) }, {} },
     { "AnEntryNamedThatIsGoneAgain", {}, { Added(L"weg.tif") }, {}, {} },
 };
 
-class NamedChanges : public WatchPass, public testing::WithParamInterface<NamesCase> {
+class NamesGiven : public WatchPass {
 protected:
     void SetUp() override
     {
@@ -91,6 +103,8 @@ protected:
         Lay(std::move(entries));
     }
 };
+
+class NamedChanges : public NamesGiven, public testing::WithParamInterface<NamesCase> {};
 
 std::vector<FindData> Plus(std::vector<FindData> entries, const FindData& entry)
 {
@@ -166,6 +180,72 @@ TEST_F(NamedChanges, RenamedIntoPlaceWhileThePromptWaitsIsOpenedOnce)
     Pass();
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
     EXPECT_EQ(Prompts(), 1);
+}
+
+// Offered, then renamed while its prompt waits: the open finds the old name gone, and the fax under
+// its new name is one not yet shown, whether it is the newest of the pass or came just before it.
+struct RenamedWhileAskedCase {
+    const char* name;
+    std::vector<FindData> folder; // at the first pass, fax0001.tif among them
+    Paths opened;                 // by that pass, whose prompt waited while it was renamed
+};
+
+const RenamedWhileAskedCase kRenamedWhileAsked[] = {
+    { "TheNewest", { kFirst }, {} },
+    { "OneJustBeforeTheNewest",
+      { MakeEntry("fax0001.tif", kNow - 5, kNow - 5), MakeEntry("fax0002.tif", kNow - 2, kNow - 2) },
+      { "C:\\Faxe\\fax0002.tif" } },
+};
+
+class RenamedWhileAsked : public NamesGiven, public testing::WithParamInterface<RenamedWhileAskedCase> {};
+
+TEST_P(RenamedWhileAsked, IsOpenedOnceUnderItsNewName)
+{
+    const RenamedWhileAskedCase& c = GetParam();
+    Lay(c.folder);
+    std::vector<FindData> renamed = c.folder;
+    for (FindData& entry : renamed)
+        if (std::string(entry.name) == "fax0001.tif")
+            std::snprintf(entry.name, sizeof entry.name, "fax0001-neu.tif");
+    Answer({ IDOK, IDOK, IDOK });
+    bool once = false;
+    WhilePrompting([&] {
+        if (!std::exchange(once, true))
+            Change(Renamed(L"fax0001.tif", L"fax0001-neu.tif"), renamed);
+    });
+    Pass();
+    EXPECT_EQ(Opened(), c.opened);
+    Pass();
+    Pass();
+    Paths expected = c.opened;
+    expected.push_back("C:\\Faxe\\fax0001-neu.tif");
+    EXPECT_EQ(Opened(), expected);
+    EXPECT_EQ(Prompts(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenamedWhileAsked, testing::ValuesIn(kRenamedWhileAsked),
+                         [](const testing::TestParamInfo<RenamedWhileAskedCase>& info) {
+                             return info.param.name;
+                         });
+
+// Moved in with old stamps, new only by its name, and renamed while its prompt waits.
+TEST_F(NamesGiven, FaxMovedInRenamedWhileItsPromptWaitsIsOpenedUnderItsNewName)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    Change({ Added(L"fax0002.tif") }, { kFirst, MakeEntry("fax0002.tif", T - 7200, T - 7200) });
+    bool once = false;
+    WhilePrompting([&] {
+        if (!std::exchange(once, true))
+            Change(Renamed(L"fax0002.tif", L"fax0002-neu.tif"),
+                   { kFirst, MakeEntry("fax0002-neu.tif", T - 7200, T - 7200) });
+    });
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002-neu.tif" }));
+    EXPECT_EQ(Prompts(), 3);
 }
 
 // Named as it came, offered, then renamed: still the entry dealt with.

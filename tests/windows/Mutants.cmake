@@ -8,10 +8,10 @@ velkaron_windows_mutant(lasttime-through-a-long settings/WatchSettings.cpp
     [=[std::fprintf(file, "  <LastTime>%s</LastTime>\n", std::to_string(time).c_str())]=]
     [=[std::fprintf(file, "  <LastTime>%ld</LastTime>\n", static_cast<long>(time))]=])
 
-# A LastTime taken back to a clock that was set back still counts its second as known: a fax of
-# that second, offered before, is offered again.
-velkaron_windows_mutant(lasttime-taken-back-keeps-its-second app/WatchLoop.cpp
-    [=[        state.known.dealtWith.ForgetLastSecond();]=]
+# A LastTime taken back to the clock at a start takes the clock's second as done: a fax stamped
+# in it, there at the start or come right after the pass, is never offered.
+velkaron_windows_mutant(lasttime-taken-back-closes-its-second app/WatchLoop.cpp
+    [=[        state.known.dealtWith.LeaveLastSecondOpen();]=]
     [=[]=])
 
 # No bound on the entries remembered ahead of the clock: files stamped ahead cost nothing to make,
