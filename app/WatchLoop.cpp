@@ -53,7 +53,8 @@ private:
 
 // What stays the same through one pass.
 struct PassContext {
-    int64_t now; // by the share's clock, which stamps its entries
+    int64_t now;        // by the share's clock, which stamps its entries
+    int64_t machineNow; // by this machine's, never ahead of the share's as learnt
     DWORD tick;
     bool afterQuietSecond; // the folder's notification saw no change for a second before it
     COwnFiles ownFiles;
@@ -98,10 +99,12 @@ bool IsPassedOver(const FindData& entry, const PassContext& pass)
 // pass's own second, in which a file may come while the folder is listed; a pass that came at
 // the settle's bound or after a wait that timed out has shown nothing, and looks again. What the
 // quiet second showed is kept as a sight for the next pass, for one that puts off its prompt.
+// "Long ago" goes by this machine's clock: a lead taken from a few entries stamped ahead alike may
+// be wrong, and must not make a fax that a writer began just now look written long ago.
 bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 {
     const int64_t stamp = NewestTimeOf(entry);
-    if (stamp < pass.now - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))
+    if (stamp < pass.machineNow - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))
         return true;
     if (!pass.afterQuietSecond || stamp >= pass.now)
         return false;
@@ -458,6 +461,7 @@ void RunWatchPass(WatchState& state)
     WatchFolderForChanges(state);
     const int64_t machineNow = SecondsSince1970();
     PassContext pass = { state.known.shareClock.Now(machineNow),
+                         machineNow,
                          TickCount(),
                          state.quietBeforePass,
                          COwnFiles(state.settingsPath, state.searchPattern),

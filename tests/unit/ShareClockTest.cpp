@@ -184,4 +184,43 @@ TEST_P(ShareAhead, OffersEachFaxOnceAlsoAfterARestart)
 INSTANTIATE_TEST_SUITE_P(Cases, ShareAhead, testing::ValuesIn(kShares),
                          [](const testing::TestParamInfo<ShareCase>& info) { return info.param.name; });
 
+// Three faxes stamped a day ahead alike show a lead, whether a server's clock or one device made
+// them. A fax that a writer begins since, stamped by this machine's clock and appended to without
+// a hold, is a day behind the share's clock as learnt: it is still not taken for one written long
+// ago, and is opened only once it is at rest.
+TEST_F(WatchPass, AFaxBegunBehindALearntLeadIsOpenedOnlyOnceAtRest)
+{
+    StandIns().watchable = true;
+    Answer(std::vector<int>(8, IDOK));
+    std::vector<FindData> entries;
+    const auto arrive = [&](const char* name, int64_t stamp) {
+        entries.push_back(MakeEntry(name, stamp, stamp));
+        StandIns().changes.push_back(
+            { StandIns().ticks,
+              false,
+              { { NotifiedName::Added, std::wstring(name, name + strlen(name)) } } });
+        Lay(entries);
+    };
+    Lay({});
+    Pass();
+    for (const char* name : { "f1.tif", "f2.tif", "f3.tif" }) {
+        StandIns().now += 60;
+        arrive(name, StandIns().now + kDay - 600);
+        Pass();
+        Pass();
+    }
+    StandIns().shellOpened.clear();
+    StandIns().now += 60;
+    arrive("neu.tif", StandIns().now);
+    entries.back().size = 10;
+    PassUnsettled();
+    Folder().back().size = 110; // the writer goes on
+    StandIns().now += 1;
+    PassUnsettled();
+    EXPECT_EQ(Opened(), Paths{}) << "not while it is written";
+    StandIns().now += 1;
+    PassUnsettled();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\neu.tif" }));
+}
+
 } // namespace
