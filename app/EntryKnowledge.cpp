@@ -134,7 +134,7 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
             Name(notified.name, true);
             break;
         case NotifiedName::Removed:
-            m_named.erase(NameKey(notified.name));
+            Unname(notified.name);
             break;
         case NotifiedName::RenamedFrom:
             m_renamedFrom = notified.name;
@@ -145,6 +145,15 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
             break;
         }
     }
+}
+
+// The pass that this notification watched may have decided on an entry put back under the name
+// after its removal: that decision stands, told by its stamp.
+void CEntryKnowledge::Unname(const std::wstring& name)
+{
+    const auto named = m_named.find(NameKey(name));
+    if (named != m_named.end() && named->second.dealtIn != m_notification)
+        m_named.erase(named);
 }
 
 void CEntryKnowledge::Name(const std::wstring& name, bool evenAFolder)

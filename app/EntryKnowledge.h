@@ -116,6 +116,7 @@ private:
     typedef std::map<std::string, Named> Names; // by NameKey
 
     void Name(const std::wstring& name, bool evenAFolder);
+    void Unname(const std::wstring& name);
     void Rename(const std::wstring& from, const std::wstring& to, CTypeVerdicts& verdicts);
     bool IsYetToBeOffered(const std::wstring& name) const;
     bool IsYetToBeOfferedAsFile(const std::wstring& name, CTypeVerdicts& verdicts) const;

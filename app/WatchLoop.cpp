@@ -25,7 +25,9 @@ enum PromptAnswer { Undecided = 0, Show = 1, Ignore = 2 };
 const int kMostPrompts = 8;
 
 // A file written and made this long ago is at rest whatever the pass saw before: it is no fax
-// still being written, unless the clock of the share is that far behind this one.
+// still being written, unless the clock of the share is that far behind this one. Judged by this
+// machine's clock, not by the share's as learnt: a lead taken from a few entries stamped ahead
+// alike may be wrong, and must not make a fax that a writer began just now look written long ago.
 const int64_t kWrittenLongAgo = 60;
 
 // Judging a new entry can cost a look for its writer and a question to the system about its type,
@@ -53,7 +55,8 @@ private:
 
 // What stays the same through one pass.
 struct PassContext {
-    int64_t now; // by the share's clock, which stamps its entries
+    int64_t now;        // by the share's clock, which stamps its entries
+    int64_t machineNow; // by this machine's, never ahead of the share's as learnt
     DWORD tick;
     bool afterQuietSecond; // the folder's notification saw no change for a second before it
     COwnFiles ownFiles;
@@ -99,31 +102,35 @@ bool IsPassedOver(const FindData& entry, const PassContext& pass)
 // pass's own second, in which a file may come while the folder is listed; a pass that came at
 // the settle's bound or after a wait that timed out has shown nothing, and looks again. What the
 // quiet second showed is kept as a sight for the next pass, for one that puts off its prompt.
+// The pass's own second is this machine's too, as a lead of the share's clock may be wrong: where
+// it is right, a fax stamped within it waits for its second look, a second on.
 bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
 {
     const int64_t stamp = NewestTimeOf(entry);
-    if (stamp < pass.now - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))
+    if (stamp < pass.machineNow - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))
         return true;
-    if (!pass.afterQuietSecond || stamp >= pass.now)
+    if (!pass.afterQuietSecond || stamp >= pass.machineNow)
         return false;
-    state.known.beingWritten.SeenAtRest(entry, pass.now, pass.tick);
+    state.known.beingWritten.SeenAtRest(entry, pass.machineNow, pass.tick);
     return true;
 }
 
 // A new file that a writer is at work on is left out of the pass, but only so long: the record
 // of it is what the second listing goes by. One that the first listing had no word on, as it is
 // now, came or was written anew while the prompt waited, and is looked at for a writer that holds it.
+// Whether a writer can still be at work, and for how long it has been, go by this machine's clock:
+// the share's, as learnt, moves with its lead.
 bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
                     Listing listing, bool offerable)
 {
-    if (IsFolder(entry) || !CEntriesBeingWritten::CouldBeAtWork(stamp, pass.now))
+    if (IsFolder(entry) || !CEntriesBeingWritten::CouldBeAtWork(stamp, pass.machineNow))
         return false;
     if (listing == Listing::Again)
         return state.known.beingWritten.Knows(entry) ? state.known.beingWritten.WaitsFor(entry)
                                                      : IsBeingWritten(WatchedDir(state), entry);
     const bool held = IsBeingWritten(WatchedDir(state), entry);
     return (held || !IsAtRest(entry, pass, state)) &&
-           state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held, offerable);
+           state.known.beingWritten.WaitFor(entry, stamp, pass.machineNow, pass.tick, held, offerable);
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
@@ -142,7 +149,8 @@ bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass
 bool IsCostlyToJudge(const FindData& entry, int64_t stamp, const PassContext& pass, const WatchState& state,
                      Listing listing)
 {
-    const bool looksForWriter = !IsFolder(entry) && CEntriesBeingWritten::CouldBeAtWork(stamp, pass.now) &&
+    const bool looksForWriter = !IsFolder(entry) &&
+                                CEntriesBeingWritten::CouldBeAtWork(stamp, pass.machineNow) &&
                                 (listing == Listing::First || !state.known.beingWritten.Knows(entry));
     return looksForWriter || pass.types.WouldAsk(entry);
 }
@@ -212,7 +220,9 @@ struct Findings {
 void CountAndNote(const FindData& entry, int64_t stamp, int64_t noteFrom, const PassContext& pass,
                   Findings& found, WatchState& state)
 {
-    const auto noteFloor = [&] { return std::min({ found.newest, noteFrom, pass.now - kWrittenLongAgo }); };
+    const auto noteFloor = [&] {
+        return std::min({ found.newest, noteFrom, pass.machineNow - kWrittenLongAgo });
+    };
     if (stamp > found.newest) {
         found.newest = stamp;
         const int64_t forgotten =
@@ -237,7 +247,7 @@ void DecideOn(const FindData& entry, const Judged& judged, const PassContext& pa
     if (judged.kind == EntryKind::Offerable && state.known.IsNewBeyondStamps(entry, judged.stamp))
         state.known.OfferBeyondStamps(entry, judged.stamp);
     const bool lately =
-        judged.stamp >= pass.now - kWrittenLongAgo || state.known.IsNamedNew(entry, judged.stamp);
+        judged.stamp >= pass.machineNow - kWrittenLongAgo || state.known.IsNamedNew(entry, judged.stamp);
     state.known.Decide(entry, judged.stamp, lately, state.folderChanges.IsOpen());
 }
 
@@ -348,7 +358,7 @@ bool WasMet(const FindData& entry, const Judged& judged, const PassContext& pass
     if (state.known.dealtWith.IsNoted(entry, judged.stamp) ||
         state.known.WasOfferedBeyondStamps(entry, judged.stamp))
         return true;
-    return judged.counts && judged.stamp < std::min(lastTimeToBe, pass.now - kWrittenLongAgo) &&
+    return judged.counts && judged.stamp < std::min(lastTimeToBe, pass.machineNow - kWrittenLongAgo) &&
            judged.stamp <= found.newest;
 }
 
@@ -466,6 +476,7 @@ void RunWatchPass(WatchState& state)
     WatchFolderForChanges(state);
     const int64_t machineNow = SecondsSince1970();
     PassContext pass = { state.known.shareClock.Now(machineNow),
+                         machineNow,
                          TickCount(),
                          state.quietBeforePass,
                          COwnFiles(state.settingsPath, state.searchPattern),

@@ -95,8 +95,8 @@ velkaron_mutant(record-two-below-the-writer app/WatchLoop.cpp "offered again aft
 # "Written long ago" judged by the creation time alone: a file copied in with its old creation
 # time, still being appended to, is taken for one at rest.
 velkaron_mutant(long-ago-by-the-creation-time app/WatchLoop.cpp "half-written file opened"
-    [=[    if (stamp < pass.now - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))]=]
-    [=[    if (entry.time_create < pass.now - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))]=])
+    [=[    if (stamp < pass.machineNow - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))]=]
+    [=[    if (entry.time_create < pass.machineNow - kWrittenLongAgo || state.known.beingWritten.IsSeenAtRest(entry, pass.tick))]=])
 
 # The settings file written before the opens of its pass: a stop during the opens loses the rest.
 velkaron_mutant(record-before-the-opens app/WatchLoop.cpp "lost"
@@ -133,8 +133,8 @@ velkaron_mutant(gives-up-on-a-writer-too-soon app/EntriesBeingWritten.cpp "half-
 
 # The pass's own second taken for at rest after a quiet second: a file may still come or grow in it.
 velkaron_mutant(own-second-at-rest app/WatchLoop.cpp "half-written file opened"
-    [=[    if (!pass.afterQuietSecond || stamp >= pass.now)]=]
-    [=[    if (!pass.afterQuietSecond || stamp > pass.now)]=])
+    [=[    if (!pass.afterQuietSecond || stamp >= pass.machineNow)]=]
+    [=[    if (!pass.afterQuietSecond || stamp > pass.machineNow)]=])
 
 # A settle that reached its bound is taken for a quiet second: the folder never paused.
 velkaron_mutant(bound-taken-for-quiet app/WaitForChange.cpp "half-written file opened"

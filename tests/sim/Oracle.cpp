@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -108,6 +109,8 @@ void Figures::Add(const Figures& other)
         residuals[kind] += count;
     for (const auto& [kind, count] : other.duplicates)
         duplicates[kind] += count;
+    for (const auto& [kind, count] : other.records)
+        records[kind] += count;
     for (const auto& [kind, count] : other.violations)
         violations[kind] += count;
 }
@@ -171,15 +174,20 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     fax.cameAfterPrompt = m_inPass && m_promptShown;
     fax.named = thing.named;
     fax.cameWithOldStamp = fax.stamp < m_world->ClockAt(changedTick);
+    if (thing.named && thing.renamedFrom.empty())
+        m_namedLeads.push_back(thing.create - m_world->ClockAt(changedTick));
     InheritFromTheRenamed(fax, thing);
     // The documented limit: stamped older than the LastTime in force, which a pass under way takes
     // from what its listing met. A LastTime ahead of the clock is no excuse.
     int64_t lastTime = std::max(m_onDisk, m_inForceInMemory);
     if (m_inPass)
         lastTime = std::max(lastTime, m_newestAtPassStart);
+    const int64_t byTheShare = std::min(lastTime, m_world->ClockAt(changedTick) + LeadShown());
     lastTime = std::min(lastTime, m_world->ClockAt(changedTick));
     if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < lastTime && !fax.named)
         fax.residual = "stamped older than LastTime";
+    if (fax.offer == Fax::None && fax.residual.empty() && fax.stamp < byTheShare && !fax.named)
+        fax.residual = "stamped older than a LastTime ahead of the clock by the share's lead";
     // The first listing also meets what comes while it runs: LastTime follows that too.
     const int64_t lastTimeMet =
         std::min(m_inPass ? m_newestComeBeforePrompt : INT64_MIN, m_world->ClockAt(changedTick));
@@ -289,6 +297,8 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
     const int64_t stamp = thing.Stamp();
     if (stamp <= m_clockAtPassStart)
         m_newestMetInRun = std::max(m_newestMetInRun, stamp);
+    if (stamp <= m_clockAtPassStart + LeadShown())
+        m_newestMetByTheShareInRun = std::max(m_newestMetByTheShareInRun, stamp);
     const bool mayBeBusy = thing.held || thing.appending || changedJustNow ||
                            m_passStart - m_faxes[index].restSince < kSurelyAtRestMs ||
                            stamp >= m_clockAtPassStart - kWrittenLongAgoSeconds - 1;
@@ -299,9 +309,24 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
 // The record may say at most the newest stamp met that the clock had reached, and stays below
 // every file above LastTime that a writer has held from before the pass to its end, for less than
 // the writer's bound.
+// The program takes the share's clock to run ahead of this machine's by a lead that three entries
+// the notification named as added show alike (each its creation stamp against the clock when
+// its name came, which is later than when it came): at most the third largest of those measures
+// in this process, and never below this machine's clock.
+int64_t COracle::LeadShown() const
+{
+    if (m_namedLeads.size() < 3)
+        return 0;
+    std::vector<int64_t> leads = m_namedLeads;
+    std::nth_element(leads.begin(), leads.begin() + 2, leads.end(), std::greater<int64_t>());
+    return std::max<int64_t>(leads[2], 0);
+}
+
 void COracle::CheckTheRecordsBound(int64_t recorded)
 {
     int64_t bound = std::min(m_newestMetInRun, m_clockAtPassStart);
+    const int64_t shareClock = m_clockAtPassStart + LeadShown();
+    int64_t byTheShare = std::min(m_newestMetByTheShareInRun, shareClock);
     std::string heldBelow;
     for (const auto& [name, index] : m_present) {
         const Thing& thing = *m_world->Find(m_faxes[index].name);
@@ -316,16 +341,23 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
             first > m_lastTimeInForce && std::min(thing.Stamp(), m_clockAtPassStart) > m_lastTimeInForce;
         // Made and written more than a day before the pass, it is not looked at for a writer.
         const bool madeLongBefore = highest <= m_clockAtPassStart - kMadeLongBeforeSeconds;
-        if (aboveLastTime && !madeLongBefore && MayHoldLastTime(thing) &&
-            m_clockAtPassStart - m_world->ClockAt(thing.heldSince) < kLongestWriteSeconds &&
-            highest - 1 < bound) {
+        if (!aboveLastTime || madeLongBefore || !MayHoldLastTime(thing) ||
+            m_clockAtPassStart - m_world->ClockAt(thing.heldSince) >= kLongestWriteSeconds)
+            continue;
+        byTheShare = std::min(byTheShare, highest - 1);
+        if (highest - 1 < bound) {
             bound = highest - 1;
             heldBelow = ", below \"" + thing.name + "\" held by its writer";
         }
     }
     bound = std::max({ bound, m_lastTimeInForce, m_takenBackInRun });
-    m_boundOfLastPass = bound;
-    if (recorded != m_onDiskAtPassStart && recorded > bound)
+    byTheShare = std::max(byTheShare, bound);
+    m_boundOfLastPass = byTheShare;
+    if (recorded == m_onDiskAtPassStart || recorded <= bound)
+        return;
+    if (recorded <= byTheShare)
+        ++m_figures.records["recorded ahead of the clock, by the share's lead learnt from named entries"];
+    else
         Report(kAboveTheFolder,
                std::to_string(recorded) + " where the folder allowed " + std::to_string(bound) + heldBelow);
 }
@@ -381,10 +413,16 @@ void COracle::PassBegins()
                     : "come with an old stamp in LastTime's second, at a start, its prompt put off";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
-    if (m_firstPassOfRun) {
-        for (Fax& fax : m_faxes)
-            if (!fax.present && fax.offer == Fax::Certain && fax.stamp == lastTime)
-                fax.mayReturn = "put back in LastTime's second after a restart";
+    // What the program remembers of an entry beyond LastTime it forgets once a listing no longer
+    // holds the entry, so that names that come and go cost nothing: one put back later under its
+    // name and stamps (from the wastebasket) is new to it again.
+    for (Fax& fax : m_faxes) {
+        if (fax.present || fax.offer != Fax::Certain || !fax.mayReturn.empty())
+            continue;
+        if (m_firstPassOfRun && fax.stamp == lastTime)
+            fax.mayReturn = "put back in LastTime's second after a restart";
+        else if (fax.stamp >= lastTime)
+            fax.mayReturn = "put back at or after LastTime, once a listing did not hold it";
     }
     m_inFirstPassOfRun = m_firstPassOfRun;
     m_firstPassOfRun = false;
@@ -507,6 +545,11 @@ void COracle::Opened(const std::string& path)
     if (fax->offer == Fax::Certain) {
         if (fax->offerPass == m_pass)
             Report(kTwiceInAPass, Name(*fax));
+        // A LastTime that a lead of the share's clock took ahead of this machine's is taken back to
+        // it once the lead is no longer shown, and what lies between is new again.
+        else if (fax->offerRun == m_run && fax->mayReturn.empty() && fax->stamp > m_clockAtPassStart &&
+                 fax->stamp <= m_aheadInMemory)
+            ++m_figures.duplicates["ahead of the clock, below a LastTime taken back to it"];
         else if (fax->offerRun == m_run && fax->mayReturn.empty())
             Report(kAgainInARun, Name(*fax) + first);
         else if (!fax->mayReturn.empty())
@@ -533,6 +576,9 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
     if (m_recorded != INT64_MIN && recorded < m_recorded)
         Report(kBack,
                "the settings file from " + std::to_string(m_recorded) + " to " + std::to_string(recorded));
+    else if (m_inMemory != INT64_MIN && lastTimeInMemory < m_inMemory && m_inMemory > m_clockAtPassStart &&
+             lastTimeInMemory >= m_clockAtPassStart)
+        ++m_figures.records["LastTime ahead of the clock by a lead no longer shown, taken back to the clock"];
     else if (m_inMemory != INT64_MIN && lastTimeInMemory < m_inMemory)
         Report(kBack,
                "in memory from " + std::to_string(m_inMemory) + " to " + std::to_string(lastTimeInMemory));
@@ -540,6 +586,8 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
     // A LastTime ahead of the clock is taken back to it.
     m_recorded = std::max(m_recorded, std::min(recorded, m_clockAtPassStart));
     m_inMemory = lastTimeInMemory;
+    if (lastTimeInMemory > m_clockAtPassStart)
+        m_aheadInMemory = std::max(m_aheadInMemory, lastTimeInMemory);
     // The file may lag the LastTime the process goes by (the clock's own second, a file being
     // written); as far as the folder allowed, that is the limit.
     m_inForceInMemory = std::max(m_inForceInMemory, std::min(lastTimeInMemory, m_boundOfLastPass));
@@ -575,7 +623,11 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
         Fax& fax = m_faxes[index];
         if (fax.restSince < m_passStart)
             ++fax.quietPasses;
-        if (m_dueAtStart.count(index) && (m_promptShown || ++fax.dueAtUnpromptedPasses > 1))
+        // A pass whose prompts could none be shown leaves its entries new for the next that can
+        // show one, and that one may put off its prompt again.
+        if (m_promptShown && noneShown)
+            fax.dueAtUnpromptedPasses = 0;
+        else if (m_dueAtStart.count(index) && (m_promptShown || ++fax.dueAtUnpromptedPasses > 1))
             fax.dueAtAnEndedPass = true;
     }
     m_completedInRun = true;
@@ -639,6 +691,9 @@ void COracle::Restarted()
     m_inMemory = INT64_MIN;
     m_inForceInMemory = INT64_MIN;
     m_newestMetInRun = INT64_MIN;
+    m_newestMetByTheShareInRun = INT64_MIN;
+    m_namedLeads.clear();
+    m_aheadInMemory = INT64_MIN;
     m_takenBackInRun = INT64_MIN;
     m_busyFloorOfLast = INT64_MAX;
     m_busyFloorOfOneBefore = INT64_MAX;

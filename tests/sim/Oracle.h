@@ -34,6 +34,7 @@ struct Figures {
     long openedHeldPastBound = 0;  // held by a writer for longer than any fax takes, opened as it is
     std::map<std::string, long> residuals;  // never offered, as documented
     std::map<std::string, long> duplicates; // offered again, as allowed
+    std::map<std::string, long> records;    // LastTime ahead of this machine's clock, as allowed
     std::map<std::string, long> violations;
 
     void Add(const Figures& other);
@@ -96,6 +97,7 @@ private:
     void InheritFromTheRenamed(Fax& fax, const Thing& thing);
     void ShownInTheFolder();
     void MetInPass(size_t index, const Thing& thing, bool changedJustNow);
+    int64_t LeadShown() const;
     void CheckTheRecordsBound(int64_t recorded);
     bool MayBeOfferedNow(size_t index) const;
     void Report(const std::string& kind, const std::string& detail);
@@ -136,6 +138,12 @@ private:
     // The newest stamp that the clock had reached at a pass of this process that met it: more
     // than that the record may not say.
     int64_t m_newestMetInRun = INT64_MIN;
+    int64_t m_newestMetByTheShareInRun = INT64_MIN; // ... that the share's clock may have reached
+    // What the entries named as added in this process measure of the share's lead, each
+    // creation stamp against the clock when it came.
+    std::vector<int64_t> m_namedLeads;
+    // The highest LastTime in memory of this process that ran ahead of the clock.
+    int64_t m_aheadInMemory = INT64_MIN;
     // The clock that a LastTime ahead of it was taken back to in this process: the program holds
     // that second as done, and writes it once the clock has left it.
     int64_t m_takenBackInRun = INT64_MIN;

@@ -127,6 +127,8 @@ void PrintMachineLine(const Figures& f, double seconds)
         std::printf("\tresidual: %s=%ld", kind.c_str(), count);
     for (const auto& [kind, count] : f.duplicates)
         std::printf("\tsecond offer: %s=%ld", kind.c_str(), count);
+    for (const auto& [kind, count] : f.records)
+        std::printf("\trecord: %s=%ld", kind.c_str(), count);
     for (const auto& [kind, count] : f.violations)
         std::printf("\tviolation: %s=%ld", kind.c_str(), count);
     std::printf("\n");
@@ -195,6 +197,7 @@ int main(int argc, char** argv)
                 total.openedHeldPastBound);
     std::printf("sim: allowed residuals: %s\n", Kinds(total.residuals).c_str());
     std::printf("sim: allowed second offers: %s\n", Kinds(total.duplicates).c_str());
+    std::printf("sim: allowed records: %s\n", Kinds(total.records).c_str());
     std::printf("sim: violations: %ld%s%s\n", violations, violations ? ": " : "",
                 violations ? Kinds(total.violations).c_str() : "");
     PrintMachineLine(total, simulating);

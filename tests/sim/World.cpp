@@ -301,7 +301,13 @@ void CWorld::Changed(std::vector<NotifiedName> names)
         return;
     if (!GivesNames())
         names.clear();
-    StandIns().changes.push_front({ static_cast<DWORD>(Tick()), false, std::move(names) });
+    // After those that came before it and have not been taken yet: the notification gives its
+    // names in the order the folder changed, so a rename comes after the arrival of its old name.
+    std::deque<HostStandIns::Change>& changes = StandIns().changes;
+    const auto place = std::find_if(changes.begin(), changes.end(), [&](const HostStandIns::Change& change) {
+        return static_cast<int32_t>(change.atTick - static_cast<DWORD>(Tick())) > 0;
+    });
+    changes.insert(place, { static_cast<DWORD>(Tick()), false, std::move(names) });
 }
 
 void CWorld::SyncBeingWritten()

@@ -248,6 +248,26 @@ TEST_F(NamesGiven, FaxMovedInRenamedWhileItsPromptWaitsIsOpenedUnderItsNewName)
     EXPECT_EQ(Prompts(), 3);
 }
 
+// Deleted and put back while the prompt waits (from the wastebasket, stamped before the newest
+// entry the pass met): the opens take it as met and at rest, and its names, which the next pass
+// takes, removed and added, do not offer it again.
+TEST_F(NamedChanges, PutBackWhileThePromptWaitsIsOpenedOnce)
+{
+    Lay({ MakeEntry("alt.tif", T - 300, T - 300), kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    bool putBack = false;
+    WhilePrompting([&] {
+        if (!std::exchange(putBack, true))
+            Change({ { NotifiedName::Removed, L"alt.tif" }, Added(L"alt.tif") },
+                   { MakeEntry("alt.tif", T - 200, T - 200), kFirst });
+    });
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\fax0001.tif" }));
+    EXPECT_EQ(Prompts(), 1);
+}
+
 // Named as it came, offered, then renamed: still the entry dealt with.
 TEST_F(NamedChanges, RenameOfANamedEntryDealtWithOffersNothing)
 {

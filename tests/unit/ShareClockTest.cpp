@@ -184,4 +184,102 @@ TEST_P(ShareAhead, OffersEachFaxOnceAlsoAfterARestart)
 INSTANTIATE_TEST_SUITE_P(Cases, ShareAhead, testing::ValuesIn(kShares),
                          [](const testing::TestParamInfo<ShareCase>& info) { return info.param.name; });
 
+// Three faxes stamped ahead alike show a lead, whether a server's clock or one device made them.
+// How long a writer has been at work, and whether a file is written long ago or in the pass's own
+// second, still go by this machine's clock: where the lead is wrong, the faxes that its writers
+// stamp by this machine's clock are written just now, not a day ago.
+class LearntLead : public WatchPass {
+protected:
+    void SetUp() override
+    {
+        WatchPass::SetUp();
+        StandIns().watchable = true;
+        Answer(std::vector<int>(16, IDOK));
+        Lay({});
+        Pass();
+    }
+
+    // Made now, stamped so, and named by the notification as added.
+    void Arrive(const char* name, int64_t stamp, uint32_t size = 1000)
+    {
+        m_entries.push_back(MakeEntry(name, stamp, stamp));
+        m_entries.back().size = size;
+        StandIns().changes.push_back(
+            { StandIns().ticks,
+              false,
+              { { NotifiedName::Added, std::wstring(name, name + strlen(name)) } } });
+        Lay(m_entries);
+    }
+
+    void LearnALead(int64_t lead)
+    {
+        for (const char* name : { "f1.tif", "f2.tif", "f3.tif" }) {
+            StandIns().now += 60;
+            Arrive(name, StandIns().now + lead);
+            Pass();
+            Pass();
+        }
+    }
+
+    std::vector<FindData> m_entries;
+};
+
+const Paths kLeadsFaxes = { "C:\\Faxe\\f1.tif", "C:\\Faxe\\f2.tif", "C:\\Faxe\\f3.tif" };
+
+TEST_F(LearntLead, DoesNotEndTheWaitForAWriterAtWorkSinceBefore)
+{
+    StandIns().now += 60;
+    Arrive("lang.tif", StandIns().now);
+    StandIns().beingWritten = { "lang.tif" };
+    Pass();
+    LearnALead(kDay - 600);
+    EXPECT_EQ(Opened(), kLeadsFaxes) << "not while its writer holds it";
+    StandIns().beingWritten.clear();
+    StandIns().now += 1;
+    Pass();
+    EXPECT_EQ(Opened().back(), "C:\\Faxe\\lang.tif");
+}
+
+// A fax that a writer begins once the lead is learnt, appended to without a hold, beside a fax
+// moved in that is offered at once.
+struct BegunCase {
+    const char* name;
+    bool quietBefore; // the pass that meets it first came after a quiet second
+};
+
+void PrintTo(const BegunCase& c, std::ostream* out) { *out << c.name; }
+
+const BegunCase kBegun[] = {
+    { "WithoutAQuietSecond", false },
+    { "InThePassesOwnSecondAfterAQuietOne", true },
+};
+
+class BegunBehindALearntLead : public LearntLead, public testing::WithParamInterface<BegunCase> {};
+
+TEST_P(BegunBehindALearntLead, IsOpenedOnlyOnceAtRest)
+{
+    LearnALead(kDay - 600);
+    StandIns().shellOpened.clear();
+    StandIns().now += 60;
+    Arrive("alt.tif", StandIns().now - 120);
+    Arrive("neu.tif", StandIns().now, 10);
+    const auto writerGoesOn = [this] { Folder().back().size += 100; };
+    WhilePrompting(writerGoesOn);
+    m_state.quietBeforePass = GetParam().quietBefore;
+    RunWatchPass(m_state);
+    writerGoesOn();
+    StandIns().now += 1;
+    PassUnsettled();
+    EXPECT_EQ(Opened(), Paths{ "C:\\Faxe\\alt.tif" }) << "not while it is written";
+    WhilePrompting({});
+    for (int look = 0; look < 2; ++look) { // unchanged since the last, and seen so a second on
+        StandIns().now += 1;
+        PassUnsettled();
+    }
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neu.tif" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BegunBehindALearntLead, testing::ValuesIn(kBegun),
+                         [](const testing::TestParamInfo<BegunCase>& info) { return info.param.name; });
+
 } // namespace
