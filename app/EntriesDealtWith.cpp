@@ -74,11 +74,16 @@ void CEntriesDealtWith::PutOffPass(int64_t lastTime)
     EndPass(lastTime);
 }
 
-void CEntriesDealtWith::EndPass(int64_t lastTime)
+void CEntriesDealtWith::KeepNotes()
 {
     for (auto& [key, stamp] : m_noted)
         m_known[key] = stamp;
     m_noted.clear();
+}
+
+void CEntriesDealtWith::EndPass(int64_t lastTime)
+{
+    KeepNotes();
     EraseBelow(m_known, lastTime);
     m_bLastSecondKnown = true;
 }

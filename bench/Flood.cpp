@@ -8,6 +8,7 @@
 #include "bench/Stopwatch.h"
 #include "bench/WatchSetup.h"
 #include "platform/Clock.h"
+#include "platform/HeldEntry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +82,29 @@ double MedianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// What a pass through the flood is made of: the bare listing, and the look for a writer that each
+// of the entries it judges costs.
+void PrintWhereThePassesGo(const std::string& folder, int entries)
+{
+    std::vector<double> listings;
+    for (int i = 0; i < 3; ++i)
+        listings.push_back(MillisecondsFor([&] { ListEntries((folder + "\\*").c_str()); }));
+    const int looks = 500;
+    const CString dir = (folder + "\\").c_str();
+    const double lookMs = MillisecondsFor([&] {
+        for (int i = 0; i < looks; ++i) {
+            FindData entry{};
+            std::snprintf(entry.name, sizeof entry.name, "flut%06d.tif", i * 7);
+            IsBeingWritten(dir, entry);
+        }
+    });
+    const double listingMs = MedianOf(listings);
+    std::printf(
+        "  the bare listing of the flood %.0f ms (%.1f us an entry, median of 3); a look for a writer "
+        "%.2f ms (%d of them %.0f ms)\n",
+        listingMs, listingMs * 1000 / entries, lookMs / looks, looks, lookMs);
+}
+
 } // namespace
 
 void MeasureFlood(const std::string& root, const CString& settingsPath)
@@ -88,6 +112,7 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
     CBenchFolder folder(root + "\\Flut");
     const int entries = ListEntries((folder.Path() + "\\*").c_str()) - 2;
     WatchState state = StateFor(folder.Path(), settingsPath, SecondsSince1970() - 24 * 3600, kCheckTime);
+    PrintWhereThePassesGo(folder.Path(), entries);
 
     std::printf(
         "\nFlood: %d tiny files stamped 5 min before tools/bench began, a watcher with CheckTime 30 and\n",
@@ -109,6 +134,14 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
     }
     std::printf("  the flood's prompt after %.2f s, in pass %d; %s\n", firstMs / 1000.0, passes,
                 state.workLeftOver ? "it left the rest to the next passes" : "it judged the whole flood");
+
+    std::vector<double> passMs;
+    for (int i = 0; i < 3 && state.workLeftOver; ++i, ++passes)
+        passMs.push_back(MillisecondsFor([&] { RunWatchPass(state); }));
+    if (!passMs.empty())
+        std::printf(
+            "  a pass through the flood, its second's wait for a change included: median of %d %.2f s\n",
+            static_cast<int>(passMs.size()), MedianOf(passMs) / 1000.0);
 
     std::vector<double> waited;
     for (int i = 1; i <= kFaxes; ++i) {
