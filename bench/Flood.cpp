@@ -71,7 +71,9 @@ FaxFigure DropAndWait(WatchState& state, const std::string& folder, int index)
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
     prompt.Stop();
-    figure.waitedS = (prompt.SeenAtMs() - dropper.droppedMs) / 1000.0;
+    // No prompt after the drop within the minute counts as the whole minute, so that it fails the goal.
+    const bool prompted = dropper.droppedMs != 0 && prompt.SeenAtMs() > dropper.droppedMs;
+    figure.waitedS = prompted ? (prompt.SeenAtMs() - dropper.droppedMs) / 1000.0 : 60;
     figure.floodLeft = state.workLeftOver;
     return figure;
 }
@@ -148,8 +150,9 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
         const FaxFigure fax = DropAndWait(state, folder.Path(), i);
         passes += fax.passes;
         waited.push_back(fax.waitedS);
-        std::printf("  fax %d: prompt %.2f s after it was dropped, %d passes; the flood %s\n", i, fax.waitedS,
-                    fax.passes, fax.floodLeft ? "still being worked through" : "worked through already");
+        std::printf("  fax %d: %s %.2f s after it was dropped, %d passes; the flood %s\n", i,
+                    fax.waitedS < 60 ? "prompt" : "NO PROMPT within", fax.waitedS, fax.passes,
+                    fax.floodLeft ? "still being worked through" : "worked through already");
     }
     const double median = MedianOf(waited);
     const double most = *std::max_element(waited.begin(), waited.end());
