@@ -74,16 +74,11 @@ void CEntriesDealtWith::PutOffPass(int64_t lastTime)
     EndPass(lastTime);
 }
 
-void CEntriesDealtWith::KeepNotes()
+void CEntriesDealtWith::EndPass(int64_t lastTime)
 {
     for (auto& [key, stamp] : m_noted)
         m_known[key] = stamp;
     m_noted.clear();
-}
-
-void CEntriesDealtWith::EndPass(int64_t lastTime)
-{
-    KeepNotes();
     EraseBelow(m_known, lastTime);
     m_bLastSecondKnown = true;
 }

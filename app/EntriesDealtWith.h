@@ -36,9 +36,6 @@ public:
     // Ends the pass at the LastTime it recorded: this pass's notes join the rest, and what
     // LastTime now passes is forgotten.
     void EndPass(int64_t lastTime);
-    // Ends a pass that dealt with a few entries it found by name and leaves LastTime as it was:
-    // its notes join the rest.
-    void KeepNotes();
     // Ends a pass that offered nothing yet: of its notes, only those of LastTime's own second can
     // be known now, and only where no earlier pass knew that second, when all of them are dealt
     // with.

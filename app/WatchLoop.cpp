@@ -504,7 +504,6 @@ std::vector<FindData> OfferableByName(WatchState& state, const PassContext& pass
             continue;
         keys.push_back(KeyOf(entry));
         offerable.push_back(entry);
-        state.known.dealtWith.Note(entry, judged.stamp);
         DecideOn(entry, judged, pass, state);
     }
     return offerable;
@@ -514,8 +513,7 @@ std::vector<FindData> OfferableByName(WatchState& state, const PassContext& pass
 // the pass may ask: a fax dropped into it would wait for one listing after the other. The entries
 // that the notification named as come since the last pass are found by their names first; where
 // any of them may be shown, the pass asks about those alone and leaves the listing to the next
-// pass, a second on. LastTime stays as it is (the flood's rest lies below them); they are noted as
-// dealt with at their stamps, so that the listings after do not offer them again.
+// pass, a second on. LastTime stays as it is: the flood's rest lies below them.
 bool OffersWhatCameAheadOfTheListing(WatchState& state, const PassContext& pass)
 {
     if (!state.workLeftOver)
@@ -529,10 +527,8 @@ bool OffersWhatCameAheadOfTheListing(WatchState& state, const PassContext& pass)
         if (found.firstOfferable.size() < static_cast<size_t>(kMostPrompts))
             found.firstOfferable.push_back(KeyOf(entry));
     const Decision decision = AskWhetherToShow(found);
-    if (decision.answer == Undecided) {
-        state.known.dealtWith.ForgetNotes();
+    if (decision.answer == Undecided)
         return true;
-    }
     if (decision.answer == Show) {
         CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
         for (const FindData& entry : offerable)
@@ -540,10 +536,8 @@ bool OffersWhatCameAheadOfTheListing(WatchState& state, const PassContext& pass)
                 state.known.NotShown(entry);
     }
     state.known.Asked(decision.notAsked);
-    state.known.dealtWith.KeepNotes();
     // As every answer while a flood is worked through, it stands for what is stamped up to what it
-    // asked about: the memory, at its bound in a flood, may forget these entries before LastTime
-    // passes them.
+    // asked about, so that the listings after do not offer them again.
     int64_t newest = INT64_MIN;
     for (const FindData& entry : offerable)
         newest = std::max(newest, NewestTimeOf(entry));

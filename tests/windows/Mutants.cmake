@@ -20,13 +20,6 @@ velkaron_windows_mutant(no-bound-on-entries-ahead app/WatchLoop.cpp
     [=[    return listing != Listing::First || !state.known.HasRoom();]=]
     [=[    return listing != Listing::First;]=])
 
-# An entry found by its name ahead of the listing is not noted as dealt with: the listings after
-# offer it again.
-velkaron_windows_mutant(found-by-name-not-noted app/WatchLoop.cpp
-    [=[        state.known.dealtWith.Note(entry, judged.stamp);
-]=]
-    [=[]=])
-
 # An entry found by its name is taken for at rest without the quiet second before the pass.
 velkaron_windows_mutant(found-by-name-without-the-quiet-second app/WatchLoop.cpp
     [=[        return !pass.afterQuietSecond || stamp >= pass.now || IsBeingWritten(WatchedDir(state), entry);]=]
@@ -39,7 +32,7 @@ velkaron_windows_mutant(breaks-off-every-listing app/WatchLoop.cpp
     [=[state.workLeftOver &&]=])
 
 # An answer about entries found by their names does not stand for what is stamped up to them:
-# once the memory at its bound in a flood lets go of them, the listings offer them again.
+# the listings after offer them again.
 velkaron_windows_mutant(answer-by-name-covers-nothing app/WatchLoop.cpp
     [=[    state.answeredUpTo = std::max(state.answeredUpTo, std::min(newest, pass.now));]=]
     [=[]=])
