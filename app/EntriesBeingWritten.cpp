@@ -32,6 +32,8 @@ void CEntriesBeingWritten::ForgetThisPass()
     m_bFirstMet = false;
 }
 
+void CEntriesBeingWritten::KeepWhatWasNotReached() { m_current.insert(m_previous.begin(), m_previous.end()); }
+
 bool CEntriesBeingWritten::IsSeenAtRest(const FindData& entry, DWORD tick)
 {
     const std::string key = KeyOf(entry);

@@ -23,6 +23,9 @@ public:
     void BeginPass();
     // Forgets what this pass found so far, for the pass to list the folder again.
     void ForgetThisPass();
+    // A listing broken off: what the pass before found of the files it did not reach is kept for
+    // the next, so that a writer's wait goes on from when it began.
+    void KeepWhatWasNotReached();
 
     // Whether the file has been seen with this size and write time for a second, at an earlier
     // pass. The sight is kept for the next pass, which may have to judge it again.

@@ -128,7 +128,12 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
         dealtWith.ForgetFurthestAhead(std::max(lastTime, m_keptUpTo),
                                       Size() + names.size() - kMostRemembered);
     CTypeVerdicts verdicts; // for these names only: the pass to come asks anew
+    m_cameByName.clear();
     for (const NotifiedName& notified : names) {
+        const bool came =
+            notified.action == NotifiedName::Added || notified.action == NotifiedName::RenamedTo;
+        if (came && m_cameByName.size() <= kMostComeByName)
+            m_cameByName.push_back(notified.name);
         switch (notified.action) {
         case NotifiedName::Added:
             Name(notified.name, true);
@@ -145,6 +150,8 @@ void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t 
             break;
         }
     }
+    if (m_cameByName.size() > kMostComeByName)
+        m_cameByName.clear();
 }
 
 // The pass that this notification watched may have decided on an entry put back under the name

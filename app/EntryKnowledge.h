@@ -58,6 +58,11 @@ public:
     // listings of the passes before. What a notification gave is taken before it is replaced.
     void BeginNotification() { ++m_notification; }
     void TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime);
+    // The names the last notification gave for what came (made, moved in or renamed to), in its
+    // order, for a pass to find those entries without a listing; none where it gave more than
+    // kMostComeByName, which only a listing judges well.
+    static constexpr size_t kMostComeByName = 500;
+    const std::vector<std::wstring>& NamesOfWhatCame() const { return m_cameByName; }
 
     // Whether the notification named the entry as moved in, made or renamed to since it was last
     // dealt with: new whatever its stamps.
@@ -131,6 +136,7 @@ private:
     std::set<std::string> m_notShown;                     // by KeyOf
     std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
     std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes
+    std::vector<std::wstring> m_cameByName;               // of the last notification
     uint32_t m_notification = 0;
     int64_t m_keptUpTo = INT64_MIN; // what the last pass left over, from that stamp on
     bool m_mustWorkThrough = false;

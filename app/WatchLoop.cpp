@@ -6,6 +6,7 @@
 #include "app/WaitForChange.h"
 #include "app/WatchedDir.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/FolderListing.h"
 #include "platform/HeldEntry.h"
 #include "platform/System.h"
@@ -86,8 +87,9 @@ struct Judged {
 };
 
 // The first listing of a pass looks for writers and remembers the new entries stamped ahead of
-// the clock; the second goes by what the first found.
-enum class Listing { First, Again };
+// the clock; the second goes by what the first found. An entry found by its name, ahead of a
+// listing, leaves to the listing all that must be remembered.
+enum class Listing { First, Again, ByName };
 
 int64_t NewestTimeOf(const FindData& entry) { return std::max(entry.time_write, entry.time_create); }
 
@@ -125,6 +127,9 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
 {
     if (IsFolder(entry) || !CEntriesBeingWritten::CouldBeAtWork(stamp, pass.machineNow))
         return false;
+    // At rest only by the quiet second before this pass; what a writer holds waits for the listing.
+    if (listing == Listing::ByName)
+        return !pass.afterQuietSecond || stamp >= pass.now || IsBeingWritten(WatchedDir(state), entry);
     if (listing == Listing::Again)
         return state.known.beingWritten.Knows(entry) ? state.known.beingWritten.WaitsFor(entry)
                                                      : IsBeingWritten(WatchedDir(state), entry);
@@ -141,7 +146,7 @@ bool IsLeftToClock(const FindData& entry, int64_t stamp, const PassContext& pass
 {
     if (stamp <= pass.now || state.known.dealtWith.IsNoted(entry, stamp))
         return false;
-    return listing == Listing::Again || !state.known.HasRoom();
+    return listing != Listing::First || !state.known.HasRoom();
 }
 
 // What judging an entry costs beyond its listing: a look for its writer, or a question to the
@@ -210,7 +215,22 @@ struct Findings {
     int64_t newestUnnoted = INT64_MIN;       // ... among those that count but were not noted
     int64_t oldestLeft = INT64_MAX;          // the oldest time stamp left to the next pass
     int64_t newestMet = INT64_MIN;           // the newest time stamp of any entry met
+    bool brokenOff = false;                  // for a change, before its end
 };
+
+// A listing through a flood takes a second or more, and a fax that comes meanwhile would wait
+// for its end, then for the quiet second, then for the next listing. Where the last pass left
+// work over, the listing looks for a change every so many entries and gives way to the pass that
+// the change wakes, which finds what came by its name. It does so once in a row, so that changes
+// that keep coming cannot keep the flood from being worked through; nothing is asked or recorded
+// from a listing broken off.
+const int kEntriesBetweenLooksForAChange = 256;
+
+bool BreaksOffForAChange(const WatchState& state, int listed)
+{
+    return state.workLeftOver && !state.listingBrokenOff && listed % kEntriesBetweenLooksForAChange == 0 &&
+           state.folderChanges.HasChanged();
+}
 
 // Notes the entries that count from the stamp on that LastTime will have, so that they are not
 // offered again: the newest met, or from noteFrom where that lies below. Those stamped in the
@@ -265,7 +285,13 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
     state.known.beingWritten.ForgetThisPass();
     state.known.dealtWith.ForgetNotes();
     state.known.BeginListing();
+    int listed = 0;
     do {
+        if (BreaksOffForAChange(state, ++listed)) {
+            state.known.beingWritten.KeepWhatWasNotReached();
+            found.brokenOff = true;
+            return found;
+        }
         if (!IsPassedOver(entry, pass))
             state.known.Meet(entry, NewestTimeOf(entry), state.settings.LastTime);
         const Judged judged = Judge(entry, pass, state, Listing::First);
@@ -307,7 +333,8 @@ Findings ListAndCount(WatchState& state, const PassContext& pass)
 {
     state.known.beingWritten.BeginPass();
     Findings found = ListAndCountOnce(state, pass, INT64_MAX);
-    for (int again = 0; again < 2 && found.listed && found.newestUnnoted >= TimeToRecord(state, pass, found);
+    for (int again = 0; again < 2 && found.listed && !found.brokenOff &&
+                        found.newestUnnoted >= TimeToRecord(state, pass, found);
          ++again)
         found = ListAndCountOnce(state, pass, TimeToRecord(state, pass, found));
     return found;
@@ -468,6 +495,74 @@ bool FindsTheSharesClockBehind(WatchState& state, PassContext& pass, int64_t mac
     return true;
 }
 
+// The entry that the listing gives under a name the notification gave, where there is one; a name
+// beyond the code page is left to the listing.
+bool FindByName(const WatchState& state, const std::wstring& name, FindData& entry)
+{
+    const std::string ansi = AnsiOf(name.c_str());
+    if (ansi.empty() || ansi.find_first_of("?*") != std::string::npos)
+        return false;
+    const CString pattern = state.searchPattern.Left(state.searchPattern.GetLength() - 1) + ansi.c_str();
+    return FindFirstEntry(pattern, entry).IsOpen();
+}
+
+// The entries that the notification named as come since the last pass, that may be shown now.
+std::vector<FindData> OfferableByName(WatchState& state, const PassContext& pass)
+{
+    std::vector<FindData> offerable;
+    std::vector<std::string> keys;
+    for (const std::wstring& name : state.known.NamesOfWhatCame()) {
+        FindData entry{};
+        if (!FindByName(state, name, entry) ||
+            std::find(keys.begin(), keys.end(), KeyOf(entry)) != keys.end() ||
+            !state.known.IsNamedSinceLastPass(entry, NewestTimeOf(entry)))
+            continue;
+        const Judged judged = Judge(entry, pass, state, Listing::ByName);
+        if (judged.kind != EntryKind::Offerable)
+            continue;
+        keys.push_back(KeyOf(entry));
+        offerable.push_back(entry);
+        DecideOn(entry, judged, pass, state);
+    }
+    return offerable;
+}
+
+// While a flood is worked through, each listing of the whole folder takes a second or more before
+// the pass may ask: a fax dropped into it would wait for one listing after the other. The entries
+// that the notification named as come since the last pass are found by their names first; where
+// any of them may be shown, the pass asks about those alone and leaves the listing to the next
+// pass, a second on. LastTime stays as it is: the flood's rest lies below them.
+bool OffersWhatCameAheadOfTheListing(WatchState& state, const PassContext& pass)
+{
+    if (!state.workLeftOver)
+        return false;
+    const std::vector<FindData> offerable = OfferableByName(state, pass);
+    if (offerable.empty())
+        return false;
+    Findings found;
+    found.offerable = static_cast<int>(offerable.size());
+    for (const FindData& entry : offerable)
+        if (found.firstOfferable.size() < static_cast<size_t>(kMostPrompts))
+            found.firstOfferable.push_back(KeyOf(entry));
+    const Decision decision = AskWhetherToShow(found);
+    if (decision.answer == Undecided)
+        return true;
+    if (decision.answer == Show) {
+        CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
+        for (const FindData& entry : offerable)
+            if (!WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
+                state.known.NotShown(entry);
+    }
+    state.known.Asked(decision.notAsked);
+    // As every answer while a flood is worked through, it stands for what is stamped up to what it
+    // asked about, so that the listings after do not offer them again.
+    int64_t newest = INT64_MIN;
+    for (const FindData& entry : offerable)
+        newest = std::max(newest, NewestTimeOf(entry));
+    state.answeredUpTo = std::max(state.answeredUpTo, std::min(newest, pass.now));
+    return true;
+}
+
 } // namespace
 
 void RunWatchPass(WatchState& state)
@@ -484,9 +579,17 @@ void RunWatchPass(WatchState& state)
                          {},
                          state.known.MustWorkThroughLeftOver() };
     KeepLastTimeBehindTheClock(state, pass.now);
-    Findings found = ListAndCount(state, pass);
-    if (FindsTheSharesClockBehind(state, pass, machineNow))
+    const bool askedByName = OffersWhatCameAheadOfTheListing(state, pass);
+    Findings found;
+    if (!askedByName)
         found = ListAndCount(state, pass);
+    if (!askedByName && !found.brokenOff && FindsTheSharesClockBehind(state, pass, machineNow))
+        found = ListAndCount(state, pass);
+    state.listingBrokenOff = found.brokenOff;
+    if (askedByName || found.brokenOff) {
+        WaitForNextPass(state);
+        return;
+    }
     state.workLeftOver = found.oldestLeft != INT64_MAX;
     if (found.listed && !AsksAfterTheNextLook(state, found)) {
         const int64_t lastTimeToBe = TimeToRecord(state, pass, found);

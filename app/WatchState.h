@@ -25,12 +25,13 @@ struct WatchState {
     // clock's own second.
     int64_t timeInFile = INT64_MAX;
 
-    CEntryKnowledge known;        // what the pass knows of entries beyond their time stamps
-    CFolderChanges folderChanges; // brings the next pass forward when the folder changes
-    int unsettledWaits = 0;       // waits in a row whose changes never paused
-    bool quietBeforePass = false; // the last wait ended with a quiet second after a change
-    bool askingPutOff = false;    // the last pass waited for a second look before it asked
-    bool workLeftOver = false;    // the last pass left new entries to the next
+    CEntryKnowledge known;         // what the pass knows of entries beyond their time stamps
+    CFolderChanges folderChanges;  // brings the next pass forward when the folder changes
+    int unsettledWaits = 0;        // waits in a row whose changes never paused
+    bool quietBeforePass = false;  // the last wait ended with a quiet second after a change
+    bool askingPutOff = false;     // the last pass waited for a second look before it asked
+    bool workLeftOver = false;     // the last pass left new entries to the next
+    bool listingBrokenOff = false; // ... and broke its listing off for a change
     // While passes work through what one left over: the newest stamp that its answer covers.
     int64_t answeredUpTo = INT64_MIN;
     CSettingsClaim claim; // this process's turn to watch the folder

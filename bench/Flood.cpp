@@ -9,6 +9,7 @@
 #include "bench/Stopwatch.h"
 #include "bench/WatchSetup.h"
 #include "platform/Clock.h"
+#include "platform/HeldEntry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,7 +72,9 @@ FaxFigure DropAndWait(WatchState& state, const std::string& folder, int index)
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
     prompt.Stop();
-    figure.waitedS = (prompt.SeenAtMs() - dropper.droppedMs) / 1000.0;
+    // No prompt after the drop within the minute counts as the whole minute, so that it fails the goal.
+    const bool prompted = dropper.droppedMs != 0 && prompt.SeenAtMs() > dropper.droppedMs;
+    figure.waitedS = prompted ? (prompt.SeenAtMs() - dropper.droppedMs) / 1000.0 : 60;
     figure.floodLeft = state.workLeftOver;
     return figure;
 }
@@ -113,6 +116,29 @@ double MedianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// What a pass through the flood is made of: the bare listing, and the look for a writer that each
+// of the entries it judges costs.
+void PrintWhereThePassesGo(const std::string& folder, int entries)
+{
+    std::vector<double> listings;
+    for (int i = 0; i < 3; ++i)
+        listings.push_back(MillisecondsFor([&] { ListEntries((folder + "\\*").c_str()); }));
+    const int looks = 500;
+    const CString dir = (folder + "\\").c_str();
+    const double lookMs = MillisecondsFor([&] {
+        for (int i = 0; i < looks; ++i) {
+            FindData entry{};
+            std::snprintf(entry.name, sizeof entry.name, "flut%06d.tif", i * 7);
+            IsBeingWritten(dir, entry);
+        }
+    });
+    const double listingMs = MedianOf(listings);
+    std::printf(
+        "  the bare listing of the flood %.0f ms (%.1f us an entry, median of 3); a look for a writer "
+        "%.2f ms (%d of them %.0f ms)\n",
+        listingMs, listingMs * 1000 / entries, lookMs / looks, looks, lookMs);
+}
+
 } // namespace
 
 void MeasureFlood(const std::string& root, const CString& settingsPath)
@@ -121,6 +147,7 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
     const int entries = ListEntries((folder.Path() + "\\*").c_str()) - 2;
     CRememberedFlood remembered;
     WatchState state = StateFor(folder.Path(), settingsPath, SecondsSince1970() - 24 * 3600, kCheckTime);
+    PrintWhereThePassesGo(folder.Path(), entries);
 
     std::printf(
         "\nFlood: %d tiny files stamped 5 min before tools/bench began, a watcher with CheckTime 30 and\n",
@@ -144,14 +171,23 @@ void MeasureFlood(const std::string& root, const CString& settingsPath)
     std::printf("  the flood's prompt after %.2f s, in pass %d; %s\n", firstMs / 1000.0, passes,
                 state.workLeftOver ? "it left the rest to the next passes" : "it judged the whole flood");
 
+    std::vector<double> passMs;
+    for (int i = 0; i < 3 && state.workLeftOver; ++i, ++passes)
+        passMs.push_back(MillisecondsFor([&] { RunWatchPass(state); }));
+    if (!passMs.empty())
+        std::printf(
+            "  a pass through the flood, its second's wait for a change included: median of %d %.2f s\n",
+            static_cast<int>(passMs.size()), MedianOf(passMs) / 1000.0);
+
     std::vector<double> waited;
     for (int i = 1; i <= kFaxes; ++i) {
         const FaxFigure fax = DropAndWait(state, folder.Path(), i);
         remembered.AfterPass(state);
         passes += fax.passes;
         waited.push_back(fax.waitedS);
-        std::printf("  fax %d: prompt %.2f s after it was dropped, %d passes; the flood %s\n", i, fax.waitedS,
-                    fax.passes, fax.floodLeft ? "still being worked through" : "worked through already");
+        std::printf("  fax %d: %s %.2f s after it was dropped, %d passes; the flood %s\n", i,
+                    fax.waitedS < 60 ? "prompt" : "NO PROMPT within", fax.waitedS, fax.passes,
+                    fax.floodLeft ? "still being worked through" : "worked through already");
     }
     const double median = MedianOf(waited);
     const double most = *std::max_element(waited.begin(), waited.end());

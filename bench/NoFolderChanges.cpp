@@ -17,6 +17,8 @@ intptr_t CFolderChanges::WaitHandle() const { return 0; }
 
 CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD) { return Failed; }
 
+bool CFolderChanges::HasChanged() const { return false; }
+
 bool CFolderChanges::Rearm() { return false; }
 
 void CFolderChanges::Close() { m_watching.reset(); }

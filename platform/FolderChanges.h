@@ -35,6 +35,8 @@ public:
     bool IsOpen() const { return m_watching != nullptr; }
     // Waits for a change, at most that long.
     WaitResult WaitForChange(DWORD milliseconds);
+    // Whether a change has come since it was last armed, without waiting; the next wait sees it too.
+    bool HasChanged() const;
     // Arms the notification for the next change, once a wait has seen one.
     bool Rearm();
     // Ends the notification; the names it gave up to now are kept.

@@ -76,6 +76,12 @@ CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
     return change.failsTheWait ? Failed : Changed;
 }
 
+bool CFolderChanges::HasChanged() const
+{
+    const std::deque<HostStandIns::Change>& changes = StandIns().changes;
+    return IsOpen() && !changes.empty() && HasCome(changes.front());
+}
+
 bool CFolderChanges::Rearm()
 {
     Log("rearm");

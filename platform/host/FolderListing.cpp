@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 // Each listing walks the entries that the tests laid out for its pattern, as they were when it
 // started: a real listing reads ahead, so what it delivers may no longer be there.
@@ -21,6 +22,23 @@ std::string UpperCase(const char* text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
+
+// A path without wildcards finds the one entry of that name (or short name), whatever its case, in
+// the listing laid out for its folder.
+std::vector<FindData> EntriesOfPath(const std::string& path)
+{
+    const size_t slash = path.rfind('\\');
+    if (slash == std::string::npos)
+        return {};
+    const auto folder = StandIns().listings.find(path.substr(0, slash + 1) + "*");
+    if (folder == StandIns().listings.end())
+        return {};
+    const std::string name = UpperCase(path.c_str() + slash + 1);
+    for (const FindData& entry : folder->second)
+        if (UpperCase(entry.name) == name || (entry.shortName[0] && UpperCase(entry.shortName) == name))
+            return { entry };
+    return {};
+}
 }
 
 CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
@@ -28,11 +46,14 @@ CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
     HostStandIns& standIns = StandIns();
     standIns.patternsListed.push_back(pattern);
     const auto found = standIns.listings.find(pattern);
-    if (found == standIns.listings.end() || found->second.empty())
+    const std::vector<FindData> entries = found != standIns.listings.end()         ? found->second
+                                          : std::strpbrk(pattern, "*?") == nullptr ? EntriesOfPath(pattern)
+                                                                                   : std::vector<FindData>();
+    if (entries.empty())
         return CFindHandle();
-    entry = found->second.front();
+    entry = entries.front();
     const intptr_t handle = s_nextHandle++;
-    s_listings[handle] = { pattern, found->second, 1 };
+    s_listings[handle] = { pattern, entries, 1 };
     ++standIns.openListings;
     return CFindHandle(handle);
 }

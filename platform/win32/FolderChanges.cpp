@@ -151,6 +151,11 @@ CFolderChanges::WaitResult CFolderChanges::WaitForChange(DWORD milliseconds)
     }
 }
 
+bool CFolderChanges::HasChanged() const
+{
+    return IsOpen() && WaitForSingleObject(HandleOf(WaitHandle()), 0) == WAIT_OBJECT_0;
+}
+
 bool CFolderChanges::Rearm()
 {
     Watching& watching = *m_watching;

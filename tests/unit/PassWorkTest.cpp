@@ -262,3 +262,220 @@ TEST_P(FaxInAFlood, RaisesAPromptOfItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaxInAFlood, testing::ValuesIn(kFaxesInFloods),
                          [](const testing::TestParamInfo<FaxInFloodCase>& info) { return info.param.name; });
+
+// The pass that the notification wakes while a flood is worked through finds what it named by
+// name and asks about that alone, without listing the whole flood first; the listings after it
+// neither offer it again nor lose anything, and LastTime still ends at the flood's newest.
+struct NamedInFloodCase {
+    const char* name;
+    const char* file;
+    const char* shortName;
+    const wchar_t* named; // as the notification gives it
+    bool heldByWriter;    // while the woken pass looks
+    bool afterQuietSecond;
+    int answer;
+    bool foundByName; // the woken pass asked without listing the folder
+    int prompts;      // in all, the flood's included
+    Paths opened;
+};
+
+const NamedInFloodCase kNamedInFloods[] = {
+    { "AtRestShown", "zfax.pdf", "", L"zfax.pdf", false, true, IDOK, true, 2, { "C:\\Faxe\\zfax.pdf" } },
+    { "AtRestIgnored", "zfax.pdf", "", L"zfax.pdf", false, true, IDCANCEL, true, 2, {} },
+    { "ByItsShortName",
+      "Telefax vom Montag.pdf",
+      "TELEFA~1.PDF",
+      L"TELEFA~1.PDF",
+      false,
+      true,
+      IDOK,
+      true,
+      2,
+      { "C:\\Faxe\\Telefax vom Montag.pdf" } },
+    { "HeldByItsWriter",
+      "zfax.pdf",
+      "",
+      L"zfax.pdf",
+      true,
+      true,
+      IDOK,
+      false,
+      2,
+      { "C:\\Faxe\\zfax.pdf", "C:\\Faxe\\" } },
+    { "WithoutAQuietSecond",
+      "zfax.pdf",
+      "",
+      L"zfax.pdf",
+      false,
+      false,
+      IDOK,
+      false,
+      2,
+      { "C:\\Faxe\\zfax.pdf", "C:\\Faxe\\" } },
+    { "AProgram", "zfax.exe", "", L"zfax.exe", false, true, IDOK, false, 1, {} },
+};
+
+void PrintTo(const NamedInFloodCase& c, std::ostream* os) { *os << c.name; }
+
+class NamedInAFlood : public WatchPass, public testing::WithParamInterface<NamedInFloodCase> {};
+
+TEST_P(NamedInAFlood, IsAskedAboutAheadOfTheListing)
+{
+    const NamedInFloodCase& c = GetParam();
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay(Flood(FloodShape::InNameOrder, now));
+    Answer({ IDCANCEL, c.answer });
+    Pass();
+    ASSERT_TRUE(m_state.workLeftOver);
+
+    FindData fax = MakeEntry(c.file, now - 5, now - 5);
+    std::snprintf(fax.shortName, sizeof fax.shortName, "%s", c.shortName);
+    Folder().push_back(fax);
+    // It comes while a pass is under way, whose listing meets it beyond its work; its wait is the
+    // one the fax's notification wakes.
+    StandIns().changes.push_back({ StandIns().ticks + 500, false, { { NotifiedName::Added, c.named } } });
+    Pass();
+    if (c.heldByWriter)
+        StandIns().beingWritten = { c.file };
+    const std::string recorded = Settings();
+    const size_t listedBefore = StandIns().patternsListed.size();
+    m_state.quietBeforePass = c.afterQuietSecond;
+    RunWatchPass(m_state);
+    const bool listedTheFolder =
+        std::find(StandIns().patternsListed.begin() + static_cast<long>(listedBefore),
+                  StandIns().patternsListed.end(), "C:\\Faxe\\*") != StandIns().patternsListed.end();
+    EXPECT_EQ(!listedTheFolder && Prompts() == 2, c.foundByName);
+    if (c.foundByName) {
+        EXPECT_EQ(Settings(), recorded) << "LastTime stays below the flood's rest";
+    }
+
+    StandIns().beingWritten.clear();
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), c.prompts);
+    EXPECT_EQ(Opened(), c.opened);
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 5, 30)) << "what was left is worked through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NamedInAFlood, testing::ValuesIn(kNamedInFloods),
+                         [](const testing::TestParamInfo<NamedInFloodCase>& info) {
+                             return info.param.name;
+                         });
+
+// A fax that comes while a pass lists a flood: the listing gives way to the pass that the fax's
+// change wakes, so that its prompt comes within the two seconds a woken pass has, however long the
+// flood takes to list (here a millisecond an entry, five seconds a listing, as 100,000 entries
+// under load). Where the change gives no names, the fax waits for the listings, and is still
+// offered once.
+struct ArrivalInFloodCase {
+    const char* name;
+    bool named;
+    bool withinTheGoal;
+};
+
+const ArrivalInFloodCase kArrivalsInFloods[] = { { "Named", true, true }, { "NotNamed", false, false } };
+
+void PrintTo(const ArrivalInFloodCase& c, std::ostream* os) { *os << c.name; }
+
+class ArrivalInAFlood : public WatchPass, public testing::WithParamInterface<ArrivalInFloodCase> {};
+
+TEST_P(ArrivalInAFlood, HasThePassUnderWayGiveWay)
+{
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay(Flood(FloodShape::InNameOrder, now));
+    Answer({ IDCANCEL, IDOK });
+    Pass();
+    ASSERT_TRUE(m_state.workLeftOver);
+
+    int delivered = 0;
+    DWORD arrivedAt = 0;
+    StandIns().whileListing = [&] {
+        ++StandIns().ticks;
+        if (++delivered != 1000)
+            return;
+        arrivedAt = StandIns().ticks;
+        ArriveWhileListing(std::string(m_state.searchPattern), MakeEntry("zfax.pdf", now - 5, now - 5));
+        std::vector<NotifiedName> names;
+        if (GetParam().named)
+            names.push_back({ NotifiedName::Added, L"zfax.pdf" });
+        StandIns().changes.push_back({ StandIns().ticks, false, names });
+    };
+    DWORD promptedAt = 0;
+    WhilePrompting([&] { promptedAt = StandIns().ticks; });
+    for (int i = 0; i < 20 && Prompts() < 2; ++i)
+        Pass();
+    ASSERT_EQ(Prompts(), 2);
+    EXPECT_EQ(promptedAt - arrivedAt <= 2000, GetParam().withinTheGoal) << promptedAt - arrivedAt << " ms";
+    EXPECT_EQ(Opened().front(), "C:\\Faxe\\zfax.pdf");
+
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), 2) << "offered once";
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 5, 30)) << "what was left is worked through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrivalInAFlood, testing::ValuesIn(kArrivalsInFloods),
+                         [](const testing::TestParamInfo<ArrivalInFloodCase>& info) {
+                             return info.param.name;
+                         });
+
+// Changes that keep coming while a flood is listed break off one listing in a row at most: the
+// flood is still worked through, and LastTime ends at its newest.
+TEST_F(WatchPass, FloodIsWorkedThroughWhileChangesKeepComing)
+{
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    const std::vector<FindData> flood = Flood(FloodShape::InNameOrder, now);
+    Lay(flood);
+    Answer({ IDCANCEL });
+    Pass();
+    int delivered = 0;
+    StandIns().whileListing = [&] {
+        ++StandIns().ticks;
+        if (++delivered % 300 == 0)
+            StandIns().changes.push_back({ StandIns().ticks, false, {} });
+    };
+    PassUntilWorkedThrough();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", flood.back().time_write, 30));
+}
+
+// Faxes dropped one after another into a flood of one second, more than the program remembers:
+// each raises a prompt of its own, and none comes again once the memory at its bound has let go
+// of them before LastTime passes them.
+TEST_F(WatchPass, FaxesDroppedOneAfterAnotherIntoAFloodAreEachAskedAboutOnce)
+{
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay(Flood(FloodShape::OneSecond, now, static_cast<int>(CEntryKnowledge::kMostRemembered) * 2));
+    const int faxes = 5;
+    Answer(std::vector<int>(faxes + 1, IDCANCEL));
+    Pass();
+    int delivered = 0;
+    int dropped = 0;
+    StandIns().whileListing = [&] {
+        if (++delivered != 1000 || dropped == faxes)
+            return;
+        ++dropped;
+        const std::string name = "Telefax-" + std::to_string(dropped) + ".pdf";
+        ArriveWhileListing(std::string(m_state.searchPattern), MakeEntry(name.c_str(), now - 10, now - 10));
+        StandIns().changes.push_back(
+            { StandIns().ticks, false, { { NotifiedName::Added, std::wstring(name.begin(), name.end()) } } });
+    };
+    for (int fax = 1; fax <= faxes; ++fax) {
+        delivered = 0;
+        for (int i = 0; i < 10 && Prompts() == fax; ++i)
+            Pass();
+    }
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(dropped, faxes);
+    EXPECT_EQ(Prompts(), 1 + faxes);
+    EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 10, 30));
+}

@@ -17,8 +17,25 @@ velkaron_windows_mutant(lasttime-taken-back-closes-its-second app/WatchLoop.cpp
 # No bound on the entries remembered ahead of the clock: files stamped ahead cost nothing to make,
 # and the memory would grow with whatever lands in the folder.
 velkaron_windows_mutant(no-bound-on-entries-ahead app/WatchLoop.cpp
-    [=[    return listing == Listing::Again || !state.known.HasRoom();]=]
-    [=[    return listing == Listing::Again;]=])
+    [=[    return listing != Listing::First || !state.known.HasRoom();]=]
+    [=[    return listing != Listing::First;]=])
+
+# An entry found by its name is taken for at rest without the quiet second before the pass.
+velkaron_windows_mutant(found-by-name-without-the-quiet-second app/WatchLoop.cpp
+    [=[        return !pass.afterQuietSecond || stamp >= pass.now || IsBeingWritten(WatchedDir(state), entry);]=]
+    [=[        return IsBeingWritten(WatchedDir(state), entry);]=])
+
+# Every listing through a flood breaks off for a change, not once in a row: changes that keep
+# coming keep the flood from ever being worked through.
+velkaron_windows_mutant(breaks-off-every-listing app/WatchLoop.cpp
+    [=[state.workLeftOver && !state.listingBrokenOff &&]=]
+    [=[state.workLeftOver &&]=])
+
+# An answer about entries found by their names does not stand for what is stamped up to them:
+# the listings after offer them again.
+velkaron_windows_mutant(answer-by-name-covers-nothing app/WatchLoop.cpp
+    [=[    state.answeredUpTo = std::max(state.answeredUpTo, std::min(newest, pass.now));]=]
+    [=[]=])
 
 # The entries of LastTime's own second, too many to remember, taken as dealt with while the clock
 # is still in that second: a fax stamped in it afterwards would be passed over.
