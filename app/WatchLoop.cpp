@@ -105,7 +105,7 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
         return true;
     if (!pass.afterQuietSecond || stamp >= pass.now)
         return false;
-    state.known.beingWritten.SeenAtRest(entry, pass.now, pass.tick);
+    state.known.beingWritten.SeenAtRest(entry, pass.tick);
     return true;
 }
 
@@ -122,7 +122,7 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
                                                      : IsBeingWritten(WatchedDir(state), entry);
     const bool held = IsBeingWritten(WatchedDir(state), entry);
     return (held || !IsAtRest(entry, pass, state)) &&
-           state.known.beingWritten.WaitFor(entry, stamp, pass.now, pass.tick, held, offerable);
+           state.known.beingWritten.WaitFor(entry, stamp, pass.tick, held, offerable);
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
