@@ -33,5 +33,9 @@ struct WatchState {
     bool workLeftOver = false;    // the last pass left new entries to the next
     // While passes work through what one left over: the newest stamp that its answer covers.
     int64_t answeredUpTo = INT64_MIN;
+    // The tick the last pass of this process began at, if any: a clock set back since may have
+    // stamped what came in between.
+    bool passedBefore = false;
+    DWORD lastPassTick = 0;
     CSettingsClaim claim; // this process's turn to watch the folder
 };
