@@ -393,13 +393,12 @@ void COracle::PassBegins()
         const Thing* thing = m_world->Find(fax.name);
         if (fax.stamp <= m_clockAtPassStart && !thing->own)
             m_newestAtPassStart = std::max(m_newestAtPassStart, fax.stamp);
-        // A start that finds LastTime ahead of the clock takes it back to the clock: what came
-        // below the clock since the last process listed the folder it cannot tell from what was
-        // dealt with before the clock was set back.
-        if (m_firstPassOfRun && m_onDisk > m_clockAtPassStart && !fax.listed && fax.offer == Fax::None &&
-            fax.residual.empty() && fax.stamp < m_clockAtPassStart)
-            fax.residual =
-                "come below the clock while no process ran, LastTime ahead of the clock at the start";
+        // What came while no process ran, stamped below the LastTime that the start goes by (by a
+        // clock set back meanwhile, and maybe set on again), a start cannot tell from what was
+        // dealt with.
+        if (m_firstPassOfRun && !fax.listed && fax.offer == Fax::None && fax.residual.empty() &&
+            fax.stamp < lastTime)
+            fax.residual = "come while no process ran, stamped below LastTime by a clock set back";
         if (IsDue(fax))
             m_dueAtStart.insert(index);
         fax.listed = true;

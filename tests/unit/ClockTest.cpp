@@ -156,6 +156,25 @@ TEST_F(WatchPass, ClockSetBackWhileRunningOffersWhatCameSince)
     EXPECT_EQ(Prompts(), 2) << "each once more, not again";
 }
 
+// Set back onto the second of a fax already offered (the earliest the clock can have stamped since
+// the last pass): which entries of that second were dealt with is no longer known, so none of them
+// is offered again.
+TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItNoMore)
+{
+    Answer({ IDOK, IDOK });
+    Lay({ MakeEntry("alt.tif", kNow - 50, kNow - 50), MakeEntry("neuer.tif", kNow - 10, kNow - 10) });
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    const DWORD ticksBefore = StandIns().ticks;
+    Pass(); // the clock's own second recorded
+    const int64_t ranSeconds = (StandIns().ticks - ticksBefore + 999) / 1000;
+    StandIns().now = kNow - 50 + ranSeconds + 1;
+    Pass();
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif" }));
+}
+
 // Files stamped ahead cost nothing to make, and the pass remembers only so many: one beyond the
 // bound is not offered until the clock reaches it, and then it is new like any other.
 TEST_F(WatchPass, FileStampedAheadBeyondTheBoundWaitsForTheClock)
