@@ -393,12 +393,7 @@ void COracle::PassBegins()
         const Thing* thing = m_world->Find(fax.name);
         if (fax.stamp <= m_clockAtPassStart && !thing->own)
             m_newestAtPassStart = std::max(m_newestAtPassStart, fax.stamp);
-        // What came while no process ran, stamped below the LastTime that the start goes by (by a
-        // clock set back meanwhile, and maybe set on again), a start cannot tell from what was
-        // dealt with.
-        if (m_firstPassOfRun && !fax.listed && fax.offer == Fax::None && fax.residual.empty() &&
-            fax.stamp < lastTime)
-            fax.residual = "come while no process ran, stamped below LastTime by a clock set back";
+        const bool listedBefore = fax.listed;
         if (IsDue(fax))
             m_dueAtStart.insert(index);
         fax.listed = true;
@@ -421,6 +416,12 @@ void COracle::PassBegins()
                 : fax.dueAtUnpromptedPasses == 0
                     ? "come with an old stamp in LastTime's second, at a start"
                     : "come with an old stamp in LastTime's second, at a start, its prompt put off";
+        // What came while no process ran, stamped at or below the LastTime that the start goes by
+        // (by a clock set back meanwhile, and maybe set on again), a start cannot tell from what
+        // was dealt with.
+        if (m_firstPassOfRun && !listedBefore && fax.restSince > m_killedAt && fax.offer == Fax::None &&
+            fax.residual.empty() && fax.stamp <= lastTime)
+            fax.residual = "come while no process ran, stamped at or below LastTime by a clock set back";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
     if (m_firstPassOfRun) {
@@ -634,6 +635,9 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
 void COracle::Killed(bool duringAPass)
 {
     ++m_figures.restarts;
+    // A process that never began a pass listed nothing: what came before it is still unlisted.
+    if (!m_firstPassOfRun)
+        m_killedAt = m_world->Tick();
     Say(duringAPass ? "killed in the pass" : "killed between passes");
     if (duringAPass) {
         for (Fax& fax : m_faxes)

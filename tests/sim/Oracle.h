@@ -143,6 +143,7 @@ private:
     int64_t m_takenBackInRun = INT64_MIN;
     int64_t m_onDiskAtPassStart = 0;
     bool m_clockSetBack = false;   // since the last pass began
+    int64_t m_killedAt = -1;       // the tick the last process ended
     int64_t m_lastTimeInForce = 0; // ... or the clock, where that is behind it
 
     bool m_completedInRun = false;
