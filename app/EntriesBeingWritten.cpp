@@ -47,23 +47,23 @@ bool CEntriesBeingWritten::IsSeenAtRest(const FindData& entry, DWORD tick)
     return true;
 }
 
-void CEntriesBeingWritten::SeenAtRest(const FindData& entry, int64_t now, DWORD tick)
+void CEntriesBeingWritten::SeenAtRest(const FindData& entry, DWORD tick)
 {
-    m_current[KeyOf(entry)] = { now, false, entry.time_write, entry.size, tick - kRestMs };
+    m_current[KeyOf(entry)] = { tick, false, entry.time_write, entry.size, tick - kRestMs };
 }
 
-bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held,
+bool CEntriesBeingWritten::WaitFor(const FindData& entry, int64_t stamp, DWORD tick, bool held,
                                    bool offerable)
 {
     const std::string key = KeyOf(entry);
     const auto before = m_previous.find(key);
     const bool known = before != m_previous.end();
-    const int64_t since = known ? before->second.since : now;
+    const DWORD since = known ? before->second.since : tick;
     const bool unchanged = known && IsUnchanged(entry, before->second.timeWrite, before->second.size);
-    const bool wait = now - since < kLongestWrite;
+    const bool wait = tick - since < kLongestWrite * 1000;
     // Offered as it is once the bound is reached, and then waited for anew: a file that is never
     // at rest raises one prompt each bound, not one each pass.
-    m_current[key] = { wait ? since : now, wait, entry.time_write, entry.size,
+    m_current[key] = { wait ? since : tick, wait, entry.time_write, entry.size,
                        unchanged ? before->second.seenSince : tick };
     if (wait) {
         m_oldestStamp = m_bAny ? std::min(m_oldestStamp, stamp) : stamp;

@@ -31,13 +31,14 @@ public:
     // pass. The sight is kept for the next pass, which may have to judge it again.
     bool IsSeenAtRest(const FindData& entry, DWORD tick);
     // Keeps a sight of a file that the quiet second before the pass showed at rest.
-    void SeenAtRest(const FindData& entry, int64_t now, DWORD tick);
+    void SeenAtRest(const FindData& entry, DWORD tick);
 
     // Takes note that a writer is at work on the file; true while the pass is to wait for it,
     // false once it has been so for longer than any fax takes, so that a writer that never lets
     // go, or a file that never comes to rest, cannot hold LastTime back for ever. One of a type
-    // never offered is not looked at again soon: nothing waits for it to be shown.
-    bool WaitFor(const FindData& entry, int64_t stamp, int64_t now, DWORD tick, bool held, bool offerable);
+    // never offered is not looked at again soon: nothing waits for it to be shown. How long is
+    // told by the tick count, which a clock set on or back does not move.
+    bool WaitFor(const FindData& entry, int64_t stamp, DWORD tick, bool held, bool offerable);
     bool WaitsFor(const FindData& entry) const;
     // Whether this pass took note of the file as it is now, waiting for it or not: one written anew
     // since under its name is not the file it took note of.
@@ -65,7 +66,7 @@ private:
     static constexpr int64_t kMadeLongBefore = 24 * 60 * 60;
 
     struct Found {
-        int64_t since; // first found at work
+        DWORD since; // the tick it was first found at work
         bool waited;
         int64_t timeWrite;
         uint32_t size;

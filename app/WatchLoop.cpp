@@ -113,7 +113,7 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
         return true;
     if (!pass.afterQuietSecond || stamp >= pass.machineNow)
         return false;
-    state.known.beingWritten.SeenAtRest(entry, pass.machineNow, pass.tick);
+    state.known.beingWritten.SeenAtRest(entry, pass.tick);
     return true;
 }
 
@@ -135,7 +135,7 @@ bool IsLeftToWriter(const FindData& entry, int64_t stamp, const PassContext& pas
                                                      : IsBeingWritten(WatchedDir(state), entry);
     const bool held = IsBeingWritten(WatchedDir(state), entry);
     return (held || !IsAtRest(entry, pass, state)) &&
-           state.known.beingWritten.WaitFor(entry, stamp, pass.machineNow, pass.tick, held, offerable);
+           state.known.beingWritten.WaitFor(entry, stamp, pass.tick, held, offerable);
 }
 
 // An entry stamped ahead of the clock is offered once and remembered, where there is room; else
@@ -432,21 +432,35 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
 
 // A LastTime ahead of the clock (a clock set back, or a record of an older version that followed
 // a stamp ahead) would pass over every fax until the clock catches up: it is taken back to the
-// clock, and what lies between is new. The newest stamp met then is as good as unknown.
-void KeepLastTimeBehindTheClock(WatchState& state, int64_t now)
+// clock, and what lies between is new. The newest stamp met then is as good as unknown. Set back
+// while the program runs, the clock may have stamped what came since the last pass with seconds
+// before its own now: LastTime goes back below the earliest of them, as far as the machine has
+// run since that pass, so that those are new too.
+void KeepLastTimeBehindTheClock(WatchState& state, int64_t now, int64_t takenBackTo)
 {
     if (state.settings.LastTime > now) {
-        state.settings.LastTime = now;
+        state.settings.LastTime = takenBackTo;
         state.known.dealtWith.LeaveLastSecondOpen();
         // Recorded at once: a restart before the next record would take the file's LastTime back
         // to its own, later clock, and pass over what came in between. As every record, it leaves
         // the clock's own second open.
-        state.timeInFile = now - 1;
+        state.timeInFile = std::min(takenBackTo, now - 1);
         SaveSettings(state.settingsPath, state.settings.Dir, state.timeInFile, state.settings.CheckTime);
     }
     if (state.newestTime > now)
         state.newestTime = state.settings.LastTime;
     state.timeInFile = std::min(state.timeInFile, state.settings.LastTime);
+}
+
+// The earliest second a clock set back since the last pass can have stamped, less one: it has run
+// at most as long as the machine since. Before the first pass, the clock's own second.
+int64_t LastTimeForAClockSetBack(const WatchState& state, const PassContext& pass)
+{
+    if (!state.passedBefore)
+        return pass.now;
+    const int64_t ranSeconds =
+        (static_cast<int64_t>(static_cast<DWORD>(pass.tick - state.lastPassTick)) + 999) / 1000;
+    return pass.now - ranSeconds - 1;
 }
 
 // The settings file never says that the clock's own second is done: a fax may still come stamped
@@ -491,7 +505,7 @@ bool FindsTheSharesClockBehind(WatchState& state, PassContext& pass, int64_t mac
     if (now >= pass.now)
         return false;
     pass.now = now;
-    KeepLastTimeBehindTheClock(state, now);
+    KeepLastTimeBehindTheClock(state, now, now);
     return true;
 }
 
@@ -578,7 +592,9 @@ void RunWatchPass(WatchState& state)
                          {},
                          {},
                          state.known.MustWorkThroughLeftOver() };
-    KeepLastTimeBehindTheClock(state, pass.now);
+    KeepLastTimeBehindTheClock(state, pass.now, LastTimeForAClockSetBack(state, pass));
+    state.passedBefore = true;
+    state.lastPassTick = pass.tick;
     const bool askedByName = OffersWhatCameAheadOfTheListing(state, pass);
     Findings found;
     if (!askedByName)

@@ -34,5 +34,9 @@ struct WatchState {
     bool listingBrokenOff = false; // ... and broke its listing off for a change
     // While passes work through what one left over: the newest stamp that its answer covers.
     int64_t answeredUpTo = INT64_MIN;
+    // The tick the last pass of this process began at, if any: a clock set back since may have
+    // stamped what came in between.
+    bool passedBefore = false;
+    DWORD lastPassTick = 0;
     CSettingsClaim claim; // this process's turn to watch the folder
 };

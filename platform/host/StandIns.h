@@ -133,7 +133,8 @@ struct HostStandIns {
     bool flushFails = false;
     enum class Replace { Renames, FailsKeepingTarget, FailsRemovingTarget };
     Replace replace = Replace::Renames;
-    std::vector<std::string> replacedWith; // the source of each replace asked for
+    std::vector<std::string> replacedWith;                       // the source of each replace asked for
+    std::function<void(const std::string& source)> whenReplaced; // runs after each replace that renamed
     // The numbers that the source of randomness gives, as a writer of the share would have to
     // foresee them; once they are used up, random ones.
     std::deque<uint64_t> unguessableNumbers;

@@ -42,7 +42,11 @@ bool ReplaceFileWith(const char* source, const char* target)
     case HostStandIns::Replace::Renames:
         break;
     }
-    return std::rename(source, target) == 0;
+    if (std::rename(source, target) != 0)
+        return false;
+    if (StandIns().whenReplaced)
+        StandIns().whenReplaced(source);
+    return true;
 }
 
 // Whatever is at the name, a link too, keeps it from being made: as the real one, never through

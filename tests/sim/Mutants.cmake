@@ -170,3 +170,18 @@ velkaron_mutant(records-what-was-not-shown app/WatchLoop.cpp "lost"
 velkaron_mutant(temporary-file-passed-by-the-record app/WatchLoop.cpp "LastTime recorded above what the folder showed"
     [=[    if (IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))]=]
     [=[    if (!dangerous && IsLeftToWriter(entry, stamp, pass, state, listing, !dangerous))]=])
+
+# The settings file's temporaries taken for "<name>.tmp" alone: one left in the watched folder by a
+# write that was cut off counts as an entry, and LastTime follows its stamp.
+velkaron_mutant(own-temporaries-counted app/OwnFiles.cpp "LastTime recorded above what the folder showed"
+    [=[    return name[settingsLength] == '.' && length >= settingsLength + 4 &&
+           StartsWithNoCase(name + length - 4, ".tmp", 4);]=]
+    [=[    return length == settingsLength + 4 && StartsWithNoCase(name + settingsLength, ".tmp", 4);]=])
+
+# A clock set back while the program runs takes LastTime back by its run in milliseconds taken
+# for seconds once more, to about its own now: a fax stamped by it between the last pass and this
+# one is passed over.
+velkaron_mutant(clock-set-back-taken-to-its-now app/WatchLoop.cpp "lost"
+    [=[    return pass.now - ranSeconds - 1;]=]
+    [=[    return pass.now - ranSeconds / 1000 - 1;]=])
+

@@ -35,8 +35,8 @@ bool IsSafe(const std::string& entryName, bool folder)
 bool IsSafe(const Thing& thing) { return IsSafe(thing.name, thing.folder); }
 
 // A file that a writer is at work on holds LastTime below it whatever its type; one of a dot name
-// the program passes over altogether.
-bool MayHoldLastTime(const Thing& thing) { return !thing.folder && thing.name[0] != '.'; }
+// the program passes over altogether, and so its own files.
+bool MayHoldLastTime(const Thing& thing) { return !thing.folder && thing.name[0] != '.' && !thing.own; }
 
 std::string Upper(std::string name)
 {
@@ -48,7 +48,8 @@ std::string Upper(std::string name)
 // How long a file must have been left alone before every reasonable pass may show it: longer than
 // any wait for a file at rest, and a whole pass of the process seen in between.
 const int64_t kSurelyAtRestMs = 60000;
-// A writer that holds a file for longer than this has it offered as it is (the documented bound).
+// A writer that holds a file for longer than this has it offered as it is (the documented bound),
+// as long as the machine runs, whatever its clock says.
 const int64_t kLongestWriteSeconds = 30 * 60;
 // A file made and written this long before the pass is not looked at for a writer.
 const int64_t kMadeLongBeforeSeconds = 24 * 60 * 60;
@@ -201,7 +202,7 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     const bool comeWhileFirstListed = m_inPass && !m_promptShown && StandIns().openListings > 0;
     if (comeWhileFirstListed)
         MetInPass(found->second, thing, true);
-    if (comeWhileFirstListed && fax.stamp <= m_world->ClockAt(changedTick))
+    if (comeWhileFirstListed && !thing.own && fax.stamp <= m_world->ClockAt(changedTick))
         m_newestComeBeforePrompt = std::max(m_newestComeBeforePrompt, fax.stamp);
 }
 
@@ -266,6 +267,32 @@ void COracle::Swapped(const Thing& thing, int64_t changedTick)
     Released(thing, changedTick);
 }
 
+// Set back, the clock takes LastTime back with it at the next pass (the program's rule for a clock
+// set back): what is stamped from the clock's second then on is new again, and each such fax may
+// be offered once more. A pass under way goes by the clock it began with. Set on, the clock
+// changes nothing that the passes promise.
+void COracle::ClockSet(int64_t from, int64_t to)
+{
+    Say("the clock set from " + std::to_string(from) + " to " + std::to_string(to));
+    m_clockSetBack = m_clockSetBack || to < from;
+}
+
+// From the earliest second that the clock set back can have stamped since the last pass of the
+// process, as long as the machine has run since.
+void COracle::TakeBackWithTheClock(int64_t lastPassStart)
+{
+    const int64_t clock = m_clockAtPassStart;
+    const int64_t earliest = m_firstPassOfRun ? clock : clock - (m_passStart - lastPassStart + 999) / 1000;
+    for (Fax& fax : m_faxes)
+        if (fax.offer == Fax::Certain && fax.stamp >= earliest && fax.mayReturn.empty())
+            fax.mayReturn = "stamped at or after the clock it was set back to";
+    m_recorded = std::min(m_recorded, earliest - 1);
+    m_inMemory = std::min(m_inMemory, earliest - 1);
+    m_inForceInMemory = std::min(m_inForceInMemory, earliest - 1);
+    m_newestMetInRun = std::min(m_newestMetInRun, earliest - 1);
+    m_clockSetBack = false;
+}
+
 void COracle::Released(const Thing& thing, int64_t changedTick)
 {
     Say("let go or swapped: \"" + thing.name + (thing.folder ? "\", now a folder" : "\", now a file"));
@@ -295,7 +322,8 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
     if (IsSafe(thing))
         m_safeWhenMet.insert(index);
     const int64_t stamp = thing.Stamp();
-    if (stamp <= m_clockAtPassStart)
+    // The program's own files are no entries of the folder to it: nothing of them counts.
+    if (stamp <= m_clockAtPassStart && !thing.own)
         m_newestMetInRun = std::max(m_newestMetInRun, stamp);
     if (stamp <= m_clockAtPassStart + LeadShown())
         m_newestMetByTheShareInRun = std::max(m_newestMetByTheShareInRun, stamp);
@@ -342,7 +370,7 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
         // Made and written more than a day before the pass, it is not looked at for a writer.
         const bool madeLongBefore = highest <= m_clockAtPassStart - kMadeLongBeforeSeconds;
         if (!aboveLastTime || madeLongBefore || !MayHoldLastTime(thing) ||
-            m_clockAtPassStart - m_world->ClockAt(thing.heldSince) >= kLongestWriteSeconds)
+            m_passStart - thing.heldSince >= kLongestWriteSeconds * 1000)
             continue;
         byTheShare = std::min(byTheShare, highest - 1);
         if (highest - 1 < bound) {
@@ -364,6 +392,7 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
 
 void COracle::PassBegins()
 {
+    const int64_t lastPassStart = m_passStart;
     ++m_pass;
     ++m_figures.passes;
     m_inPass = true;
@@ -381,6 +410,8 @@ void COracle::PassBegins()
     m_lastOpened.clear();
     m_busyFloor = INT64_MAX;
     m_onDiskAtPassStart = m_onDisk;
+    if (m_clockSetBack)
+        TakeBackWithTheClock(lastPassStart);
     // A LastTime ahead of the clock is taken back to it, and its second is then not known.
     m_lastTimeInForce = std::min(m_onDisk, m_clockAtPassStart);
     if (m_onDisk > m_clockAtPassStart)
@@ -390,8 +421,9 @@ void COracle::PassBegins()
     for (const auto& [name, index] : m_present) {
         Fax& fax = m_faxes[index];
         const Thing* thing = m_world->Find(fax.name);
-        if (fax.stamp <= m_clockAtPassStart)
+        if (fax.stamp <= m_clockAtPassStart && !thing->own)
             m_newestAtPassStart = std::max(m_newestAtPassStart, fax.stamp);
+        const bool listedBefore = fax.listed;
         if (IsDue(fax))
             m_dueAtStart.insert(index);
         fax.listed = true;
@@ -411,6 +443,12 @@ void COracle::PassBegins()
                 fax.dueAtUnpromptedPasses == 0
                     ? "come with an old stamp in LastTime's second, at a start"
                     : "come with an old stamp in LastTime's second, at a start, its prompt put off";
+        // What came while no process ran, stamped at or below the LastTime that the start goes by
+        // (by a clock set back meanwhile, and maybe set on again), a start cannot tell from what
+        // was dealt with.
+        if (m_firstPassOfRun && !listedBefore && fax.restSince > m_killedAt && fax.offer == Fax::None &&
+            fax.residual.empty() && fax.stamp <= lastTime)
+            fax.residual = "come while no process ran, stamped at or below LastTime by a clock set back";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
     // What the program remembers of an entry beyond LastTime it forgets once a listing no longer
@@ -470,7 +508,9 @@ void COracle::ShownInTheFolder()
         Fax& fax = m_faxes[index];
         if (fax.offer != Fax::None || !IsSafe(*m_world->Find(fax.name)))
             continue;
-        if (!IsDue(fax)) {
+        // One stamped ahead of the clock is at rest only once a second look has seen it so, which
+        // the program may still be waiting for: shown in the folder meanwhile, it is opened then.
+        if (!IsDue(fax) || fax.stamp > m_clockAtPassStart) {
             fax.offer = Fax::Maybe;
             continue;
         }
@@ -514,7 +554,7 @@ void COracle::Opened(const std::string& path)
         return;
     }
     const bool heldPastBound =
-        thing->held && m_world->Clock() - m_world->ClockAt(thing->heldSince) >= kLongestWriteSeconds;
+        thing->held && m_world->Tick() - thing->heldSince >= kLongestWriteSeconds * 1000;
     // Stamped older than what the pass had met, it is taken for an old fax, which is at rest.
     if (thing->appending && !thing->held && fax->residual == "stamped older than LastTime") {
         ++m_figures.residuals["stamped older than LastTime, opened as it was"];
@@ -642,6 +682,9 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
 void COracle::Killed(bool duringAPass)
 {
     ++m_figures.restarts;
+    // A process that never began a pass listed nothing: what came before it is still unlisted.
+    if (!m_firstPassOfRun)
+        m_killedAt = m_world->Tick();
     Say(duringAPass ? "killed in the pass" : "killed between passes");
     if (duringAPass) {
         for (Fax& fax : m_faxes)

@@ -66,6 +66,7 @@ public:
     void Disappeared(const Thing& thing) override;
     void Swapped(const Thing& thing, int64_t changedTick) override;
     void Released(const Thing& thing, int64_t changedTick) override;
+    void ClockSet(int64_t from, int64_t to) override;
 
 private:
     // One fax as the promises see it: a name with its newest stamp. Written again it is another;
@@ -99,6 +100,7 @@ private:
     void MetInPass(size_t index, const Thing& thing, bool changedJustNow);
     int64_t LeadShown() const;
     void CheckTheRecordsBound(int64_t recorded);
+    void TakeBackWithTheClock(int64_t lastPassStart);
     bool MayBeOfferedNow(size_t index) const;
     void Report(const std::string& kind, const std::string& detail);
     void Say(const std::string& what) const;
@@ -148,6 +150,8 @@ private:
     // that second as done, and writes it once the clock has left it.
     int64_t m_takenBackInRun = INT64_MIN;
     int64_t m_onDiskAtPassStart = 0;
+    bool m_clockSetBack = false;   // since the last pass began
+    int64_t m_killedAt = -1;       // the tick the last process ended
     int64_t m_lastTimeInForce = 0; // ... or the clock, where that is behind it
 
     bool m_completedInRun = false;

@@ -39,6 +39,8 @@ class CScriptMaker {
 public:
     explicit CScriptMaker(uint64_t seed) : m_random(seed) {}
 
+    const Script& Made() const { return m_script; }
+
     Script Make(uint64_t seed)
     {
         m_script.seed = seed;
@@ -127,7 +129,86 @@ public:
         return m_script;
     }
 
+    // What offices do beyond the faxes, drawn from a random stream of their own so that a seed's
+    // other events stay as they were before these worlds were added.
+    void AddWhatOfficesDo(uint64_t seed)
+    {
+        CRandom office(seed ^ 0x0FF1CE0FF1CEull);
+        if (office.Percent(20))
+            SettingsInTheFolder(office);
+        if (office.Percent(15))
+            ClockSetWhileRunning(office);
+        if (office.Below(1000) < 2)
+            ThousandsOfEntries(office);
+    }
+
 private:
+    // Velkaron.exe kept in the fax folder: beside the settings file that the program writes there,
+    // temporaries of it are left by a write that was cut off, or are being written by the
+    // Velkaron that a newer start replaces.
+    void SettingsInTheFolder(CRandom& office)
+    {
+        m_script.settingsInFolder = true;
+        for (int64_t i = office.Below(4); i > 0; --i) {
+            Event temporary;
+            temporary.tick = office.Percent(30) ? 0 : office.Below(m_script.endTick);
+            temporary.kind = Kind::Program;
+            temporary.name = "Velkaron.vlk." + std::to_string(office.Between(1, 0x7FFFFFFF)) + ".tmp";
+            temporary.stamp = office.Percent(80) ? Stamp::Now : Stamp::Ahead;
+            temporary.stampSeconds = 3600;
+            if (office.Percent(30)) {
+                temporary.writer = Writer::Holds;
+                temporary.gapMs = 100;
+                temporary.writeMs = temporary.holdMs = office.Pick({ 300, 3000 });
+            }
+            m_script.events.push_back(temporary);
+            if (office.Percent(50)) {
+                Event removed;
+                removed.what = Event::Delete;
+                removed.tick = temporary.tick + temporary.holdMs + office.Between(1000, 600000);
+                removed.name = temporary.name;
+                m_script.events.push_back(removed);
+            }
+        }
+    }
+
+    // Set back by hand or by a time server, or on to the right time, while the program runs.
+    void ClockSetWhileRunning(CRandom& office)
+    {
+        for (int64_t i = office.Between(1, 3); i > 0; --i) {
+            Event set;
+            set.what = Event::ClockSet;
+            set.tick = office.Below(m_script.endTick);
+            set.stampSeconds = office.Pick({ -1, -30, -3600, -86400, 120, 3600 });
+            m_script.events.push_back(set);
+        }
+    }
+
+    // An archive of old faxes never filed away, and thousands of files copied in at once.
+    void ThousandsOfEntries(CRandom& office)
+    {
+        for (int64_t i = office.Between(1500, 4000); i > 0; --i) {
+            Event old;
+            old.name = "Archiv" + std::to_string(i) + office.Pick(kFaxTypes);
+            old.stamp = Stamp::Moved;
+            old.stampSeconds = office.Between(86400 * 2, 86400 * 300);
+            m_script.events.push_back(old);
+        }
+        if (!office.Percent(50))
+            return;
+        const int64_t tick = office.Below(m_script.endTick);
+        const int64_t spread = office.Pick({ 0, 3000 });
+        const bool moved = office.Percent(50);
+        for (int64_t i = office.Between(1000, 3000); i > 0; --i) {
+            Event copied;
+            copied.tick = tick + office.Below(spread + 1);
+            copied.name = "Eingang" + std::to_string(i) + office.Pick(kFaxTypes);
+            copied.stamp = moved ? Stamp::Moved : Stamp::Now;
+            copied.stampSeconds = 86400 * 3;
+            m_script.events.push_back(copied);
+        }
+    }
+
     Event At(Event::What what, int64_t tick)
     {
         Event event;
@@ -358,7 +439,13 @@ const char* KindText(Kind kind)
 
 } // namespace
 
-Script GenerateScript(uint64_t seed) { return CScriptMaker(seed).Make(seed); }
+Script GenerateScript(uint64_t seed)
+{
+    CScriptMaker maker(seed);
+    maker.Make(seed);
+    maker.AddWhatOfficesDo(seed);
+    return maker.Made();
+}
 
 std::string Describe(const Event& event)
 {
@@ -387,6 +474,9 @@ std::string Describe(const Event& event)
                Seconds(event.restartMs);
     case Event::Overflow:
         return when + "the notification names nothing for " + Seconds(event.writeMs);
+    case Event::ClockSet:
+        return when + "the clock set " + (event.stampSeconds < 0 ? "back " : "on ") +
+               std::to_string(std::llabs(event.stampSeconds)) + " s";
     case Event::Answer:
         return std::string("the next prompt: ") +
                (event.answer == 1   ? "\"Anzeigen\""
@@ -404,7 +494,8 @@ std::string Describe(const Script& script)
         (script.watchable
              ? (script.names ? ", changes notified with names" : ", changes notified without names")
              : ", no notifications") +
-        ", LastTime " + std::to_string(script.lastTimeAtStart) + " at the first start, clock " +
+        (script.settingsInFolder ? ", the settings file in the folder" : "") + ", LastTime " +
+        std::to_string(script.lastTimeAtStart) + " at the first start, clock " +
         std::to_string(script.clockAtStart) + " at 0 s, calm from " + Seconds(script.endTick) + "\n";
     for (const Event& event : script.events)
         text += "  " + Describe(event) + "\n";
@@ -451,6 +542,7 @@ std::string Save(const Script& script)
     text += "settings\tseed=" + std::to_string(script.seed) +
             "\tcheckTime=" + std::to_string(script.checkTime) +
             "\twatchable=" + std::to_string(script.watchable) + "\tnames=" + std::to_string(script.names) +
+            "\tsettingsInFolder=" + std::to_string(script.settingsInFolder) +
             "\tclockAtStart=" + std::to_string(script.clockAtStart) +
             "\tlastTimeAtStart=" + std::to_string(script.lastTimeAtStart) +
             "\tendTick=" + std::to_string(script.endTick) + "\n";
@@ -484,6 +576,7 @@ bool Load(const std::string& text, Script& script)
             script.checkTime = static_cast<int>(Number(fields, "checkTime"));
             script.watchable = Number(fields, "watchable") != 0;
             script.names = Number(fields, "names") != 0;
+            script.settingsInFolder = Number(fields, "settingsInFolder") != 0;
             script.clockAtStart =
                 fields.count("clockAtStart") ? Number(fields, "clockAtStart") : kClockAtStart;
             script.lastTimeAtStart = Number(fields, "lastTimeAtStart");

@@ -19,7 +19,8 @@ enum class Stamp { Now, InLastTimesSecond, BehindLastTime, Ahead, In2040, Moved 
 
 struct Event {
     // Overflow: for writeMs the notification gives no names, as when its buffer ran over.
-    enum What { Arrive, Delete, Rename, Swap, Kill, Answer, Overflow } what = Arrive;
+    // ClockSet: the machine's clock is set stampSeconds on (back where negative) while it runs.
+    enum What { Arrive, Delete, Rename, Swap, Kill, Answer, Overflow, ClockSet } what = Arrive;
     Moment moment = Moment::Any;
     int64_t tick = 0; // milliseconds of virtual time since the start
 
@@ -29,7 +30,7 @@ struct Event {
     // Arrive
     Kind kind = Kind::Fax;
     Stamp stamp = Stamp::Now;
-    int64_t stampSeconds = 0; // how far behind LastTime or ahead of the clock
+    int64_t stampSeconds = 0; // how far behind LastTime or ahead of the clock; ClockSet: how far
     int olderStamp = 0;       // 0: both stamps alike, 1: the write time older, 2: the creation time
     int64_t olderSeconds = 0;
     Writer writer = Writer::None;
@@ -53,6 +54,8 @@ struct Script {
     int checkTime = 30;
     bool watchable = false;
     bool names = false; // the notification names what came, as on a local disk (not some shares)
+    // Velkaron.exe kept in the fax folder: its settings file and their temporaries lie among the faxes.
+    bool settingsInFolder = false;
     int64_t clockAtStart = kClockAtStart; // the clock at tick 0
     int64_t lastTimeAtStart = 0;          // what the settings file holds at the first start
     int64_t endTick = 0;                  // then the world calms down and the oracle takes stock

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -39,20 +40,32 @@ struct CFreshStandIns {
     ~CFreshStandIns() { ResetStandIns(); }
 };
 
+// Where the program and its settings file lie: in the run's folder, or where Velkaron.exe is kept
+// in the fax folder, in the watched folder's own path, which the run's folder holds as a name of
+// its own.
+std::string PathOf(const char* name, const Script& script, const std::string& folder)
+{
+    return script.settingsInFolder ? std::string(kWatchedDir) + name : folder + "/" + name;
+}
+
 // One run: the program started without argument beside its settings file, as at every logon.
 class CRun {
 public:
     CRun(const Script& script, const std::string& folder)
         : m_script(script),
-          m_programPath(folder + "/Velkaron.exe"),
-          m_settingsPath(folder + "/Velkaron.vlk"),
+          m_programPath(PathOf("Velkaron.exe", script, folder)),
+          m_settingsPath(PathOf("Velkaron.vlk", script, folder)),
           m_oracle(m_settingsPath),
           m_world(script, m_oracle, [this] { return m_oracle.LastTimeOnDisk(); })
     {
+        if (script.settingsInFolder && chdir(folder.c_str()) != 0)
+            std::perror(folder.c_str());
         std::remove(m_settingsPath.c_str());
         WriteSettings(m_settingsPath, script);
         m_oracle.Watch(m_world);
         m_oracle.Refresh();
+        if (script.settingsInFolder)
+            m_world.PutTheSettingsFile();
         HostStandIns& standIns = StandIns();
         standIns.watchable = script.watchable;
         standIns.clock = [this] { return m_world.Clock(); };
@@ -60,6 +73,10 @@ public:
         standIns.whilePrompting = [this] { Prompt(); };
         standIns.whileOpening = [this] { Open(); };
         standIns.beforeWaitingOrYielding = [this] { PassDone(); };
+        if (script.settingsInFolder)
+            standIns.whenReplaced = [this](const std::string& source) {
+                m_world.SettingsFileReplaced(source);
+            };
     }
     void Trace(bool trace) { m_oracle.Trace(trace); }
 

@@ -66,6 +66,24 @@ CWorld::CWorld(const Script& script, CWorldWatcher& watcher, std::function<int64
 
 int64_t CWorld::Tick() const { return StandIns().ticks; }
 
+int64_t CWorld::ClockAt(int64_t tick) const
+{
+    int64_t clock = m_script.clockAtStart + tick / 1000;
+    for (const auto& [setAt, seconds] : m_clockSets)
+        if (setAt <= tick)
+            clock += seconds;
+    return clock;
+}
+
+// Set at the moment it is played, so that the clock the program reads and the one the oracle goes
+// by never differ.
+void CWorld::SetClock(const Event& event)
+{
+    const int64_t before = Clock();
+    m_clockSets.push_back({ Tick(), event.stampSeconds });
+    m_watcher.ClockSet(before, Clock());
+}
+
 void CWorld::AdvanceBy(int64_t ms) { StandIns().ticks += static_cast<DWORD>(ms); }
 
 void CWorld::Schedule(int64_t tick, const Event* event, Act::Step step)
@@ -147,6 +165,9 @@ bool CWorld::Do(const Act& act, Moment moment, int64_t& restartMs)
         m_watcher.Swapped(swapped, tick);
         break;
     }
+    case Event::ClockSet:
+        SetClock(event);
+        break;
     case Event::Kill:
         restartMs = event.restartMs;
         (void)moment;
@@ -185,6 +206,7 @@ void CWorld::Arrive(const Event& event, int64_t tick)
     thing.write = event.olderStamp == 1 ? stamp - event.olderSeconds : stamp;
     thing.create = event.olderStamp == 2 ? stamp - event.olderSeconds : stamp;
     thing.size = thing.folder ? 0 : event.writer == Writer::None ? 1000 : 10;
+    thing.own = IsOwnName(thing.name);
     if (event.writer != Writer::None && !thing.folder) {
         thing.writtenBy = &event;
         thing.held = event.writer == Writer::Holds;
@@ -335,7 +357,7 @@ void CWorld::ScheduleChanges()
     };
     for (const Act& act : m_pending[Moment::Any]) {
         const Event& event = *act.event;
-        if (act.step == Act::Scripted && event.what == Event::Kill)
+        if (act.step == Act::Scripted && (event.what == Event::Kill || event.what == Event::ClockSet))
             continue;
         notify(act.tick);
         // A writer that is yet to come appends during the waits as well: each write is a change.
@@ -389,6 +411,52 @@ void CWorld::CalmDown()
             m_watcher.Released(thing, Tick());
         }
     }
+}
+
+const char* const kSettingsName = "Velkaron.vlk";
+
+// The settings file's name, or one of its temporaries' ("Velkaron.vlk.<number>.tmp").
+bool CWorld::IsOwnName(const std::string& name) const
+{
+    const std::string settings = Upper(kSettingsName);
+    const std::string upper = Upper(name);
+    const bool temporary = upper.size() > settings.size() + 4 && upper.rfind(settings + ".", 0) == 0 &&
+                           upper.compare(upper.size() - 4, 4, ".TMP") == 0;
+    return m_script.settingsInFolder && (upper == settings || temporary);
+}
+
+// Written at the last record before this start: a LastTime ahead of the clock by a clock that was
+// ahead then.
+void CWorld::PutTheSettingsFile()
+{
+    Thing settings;
+    settings.name = kSettingsName;
+    settings.own = true;
+    settings.size = 200;
+    settings.write = settings.create = std::max(m_script.clockAtStart - 60, m_script.lastTimeAtStart + 1);
+    Put(settings, true);
+    m_watcher.Appeared(settings, Tick());
+}
+
+// The temporary is made, written and renamed onto the settings file while no listing runs: the
+// folder shows only the settings file written anew, and the notification names each step.
+void CWorld::SettingsFileReplaced(const std::string& temporaryPath)
+{
+    const std::string temporary = temporaryPath.substr(temporaryPath.find_last_of("\\/") + 1);
+    const auto found = m_things.find(Upper(kSettingsName));
+    if (found == m_things.end())
+        return;
+    m_watcher.Disappeared(found->second);
+    Thing settings = found->second;
+    settings.write = settings.create = Clock();
+    m_things[Upper(kSettingsName)] = settings;
+    const auto entry = InListing(settings.name);
+    if (entry != Listing().end())
+        *entry = EntryOf(settings);
+    m_watcher.Appeared(settings, Tick());
+    Changed({ { NotifiedName::Added, Wide(temporary) },
+              { NotifiedName::RenamedFrom, Wide(temporary) },
+              { NotifiedName::RenamedTo, Wide(kSettingsName) } });
 }
 
 const Thing* CWorld::Find(const std::string& name) const

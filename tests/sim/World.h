@@ -31,6 +31,7 @@ struct Thing {
     const Event* writtenBy = nullptr; // the arrival whose writer it is
     bool named = false;               // the program's notification named it as come, last it came
     std::string renamedFrom;          // where it came by a rename within the folder, its old name
+    bool own = false;                 // the program's settings file, or a temporary of it
     int64_t Stamp() const { return write > create ? write : create; }
 };
 
@@ -44,14 +45,16 @@ public:
     virtual void Disappeared(const Thing& thing) = 0;
     virtual void Swapped(const Thing& thing, int64_t changedTick) = 0;
     virtual void Released(const Thing& thing, int64_t changedTick) = 0; // its writer let go
+    virtual void ClockSet(int64_t from, int64_t to) = 0;                // the machine's clock, while it runs
 };
 
 class CWorld {
 public:
     CWorld(const Script& script, CWorldWatcher& watcher, std::function<int64_t()> lastTimeOnDisk);
 
-    int64_t Tick() const; // the stand-ins' ticks, widened
-    int64_t ClockAt(int64_t tick) const { return m_script.clockAtStart + tick / 1000; }
+    int64_t Tick() const;                // the stand-ins' ticks, widened
+    int64_t ClockAt(int64_t tick) const; // as the clock was then, set on or back as it was
+
     int64_t Clock() const { return ClockAt(Tick()); }
     void AdvanceBy(int64_t ms);
 
@@ -61,6 +64,10 @@ public:
     Event NextAnswer();
     // The notifications to come, for the waits of the pass about to begin.
     void ScheduleChanges();
+    // Where the settings file lies in the folder: there from the start, and each write of it the
+    // program makes through a temporary, as the folder and its notification show it.
+    void PutTheSettingsFile();
+    void SettingsFileReplaced(const std::string& temporaryPath);
     // From now on nothing more happens: writers finish and let go, the script stops.
     void CalmDown();
     bool IsCalm() const { return m_calm; }
@@ -92,6 +99,8 @@ private:
     bool GivesNames() const;
     void NotifyAt(int64_t tick);
     void SyncBeingWritten();
+    void SetClock(const Event& event);
+    bool IsOwnName(const std::string& name) const;
 
     const Script& m_script;
     CWorldWatcher& m_watcher;
@@ -102,6 +111,7 @@ private:
     std::set<std::string> m_goneThisPass; // upper-cased names
     long m_order = 0;
     long m_eventsPlayed = 0;
-    int64_t m_namelessUntil = 0; // tick
+    int64_t m_namelessUntil = 0;                          // tick
+    std::vector<std::pair<int64_t, int64_t>> m_clockSets; // the tick each came, how far
     bool m_calm = false;
 };

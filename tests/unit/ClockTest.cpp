@@ -157,18 +157,47 @@ TEST_F(WatchPass, LastTimeAheadIsTakenBackOnDiskBeforeTheFirstPrompt)
     EXPECT_EQ(settingsWhileAsked, SettingsBytes("C:\\Faxe\\", kNow - 1, 30));
 }
 
-// A clock set back onto the second of a fax already offered: which entries of that second were
-// dealt with is no longer known, and a fax may still come in it, so that fax is offered once
-// more, and only once; the one stamped after the clock is remembered.
+// A clock set back while the program runs stamps what comes after with seconds that the last
+// pass may have passed already: what came since is offered, and with it, once more, what the
+// clock may have stamped since that pass, as far as the machine has run.
+TEST_F(WatchPass, ClockSetBackWhileRunningOffersWhatCameSince)
+{
+    Answer({ IDOK, IDOK, IDOK });
+    Lay({ MakeEntry("alt.tif", kNow - 50, kNow - 50), MakeEntry("neuer.tif", kNow - 10, kNow - 10) });
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    const DWORD ticksBefore = StandIns().ticks;
+    Pass(); // the clock's own second recorded
+    StandIns().now = kNow - 50;
+    const int64_t ranSeconds = (StandIns().ticks - ticksBefore + 999) / 1000;
+    const int64_t cameAfter = kNow - 50 - ranSeconds; // right after the clock was set back
+    Lay({ MakeEntry("alt.tif", kNow - 50, kNow - 50), MakeEntry("danach.tif", cameAfter, cameAfter),
+          MakeEntry("neuer.tif", kNow - 10, kNow - 10) });
+    Pass(); // the first look at the one that came
+    Pass();
+    ASSERT_EQ(Prompts(), 2);
+    EXPECT_EQ(LastOpened(), "C:\\Faxe\\danach.tif") << "come after the clock was set back";
+    StandIns().now += 30;
+    Pass();
+    EXPECT_EQ(Prompts(), 2) << "each once more, not again";
+}
+
+// Set back onto the second of a fax already offered (the earliest the clock can have stamped since
+// the last pass): which entries of that second were dealt with is no longer known, and a fax may
+// still come in it, so that fax is offered once more, and only once.
 TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItOnceMore)
 {
     Answer({ IDOK, IDOK, IDOK });
     Lay({ MakeEntry("alt.tif", kNow - 50, kNow - 50), MakeEntry("neuer.tif", kNow - 10, kNow - 10) });
     Pass();
     ASSERT_EQ(Prompts(), 1);
-    StandIns().now = kNow - 50;
+    const DWORD ticksBefore = StandIns().ticks;
+    Pass(); // the clock's own second recorded
+    const int64_t ranSeconds = (StandIns().ticks - ticksBefore + 999) / 1000;
+    StandIns().now = kNow - 50 + ranSeconds + 1;
     Pass();
-    StandIns().now = kNow - 49;
+    Pass();
+    StandIns().now += 30;
     Pass();
     Pass();
     EXPECT_EQ(Prompts(), 2);

@@ -83,12 +83,15 @@ TEST_F(WatchPass, WriterThatNeverLetsGoHoldsTheRecordBackOnlySoLong)
     StandIns().beingWritten = { "fax.tif", "log.txt" };
     Answer({ IDOK });
     Pass();
+    // The machine runs on as its clock does.
     StandIns().now += 29 * 60;
+    StandIns().ticks += 29 * 60 * 1000;
     Pass();
     EXPECT_EQ(Prompts(), 0);
     EXPECT_FALSE(Exists(m_settingsPath));
 
     StandIns().now += 60;
+    StandIns().ticks += 60 * 1000;
     Pass();
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax.tif", "C:\\Faxe\\log.txt" })) << "offered as they are";
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", T + 1, 30));
@@ -300,7 +303,7 @@ protected:
     {
         while (Ticks() < end) {
             const DWORD tick = Ticks();
-            StandIns().now = kStart + tick / 1000;
+            StandIns().now = ClockAt(tick);
             std::vector<FindData> folder;
             if (m_completeAt && tick >= m_completeAt)
                 folder.push_back(Stamped("fertig.tif", 50, m_completeAt));
@@ -317,12 +320,23 @@ protected:
 
     FindData Stamped(const char* name, uint32_t size, DWORD writtenAt)
     {
-        FindData entry = MakeEntry(name, kStart + writtenAt / 1000, kStart + writtenAt / 1000);
+        FindData entry = MakeEntry(name, ClockAt(writtenAt), ClockAt(writtenAt));
         entry.size = size;
         return entry;
     }
 
+    // The machine's clock, which stamps the files; it may be set on or back from a tick on.
+    int64_t ClockAt(DWORD tick) const
+    {
+        return kStart + tick / 1000 + (tick >= m_clockSet.at ? m_clockSet.seconds : 0);
+    }
+
+    struct ClockSet {
+        DWORD at;
+        int64_t seconds;
+    };
     const int64_t kStart = 1700003600;
+    ClockSet m_clockSet{ 0xFFFFFFFF, 0 };
     Growth m_growth{ 0xFFFFFFFF, 0, 1 };
     DWORD m_completeAt = 0;
     std::vector<DWORD> m_promptTicks;
@@ -374,6 +388,35 @@ TEST_F(WriterAtWork, FileThatNeverRestsIsOfferedAsItIsAfterHalfAnHour)
     EXPECT_GE(m_promptTicks[0], 30u * 60 * 1000);
     EXPECT_LE(m_promptTicks[0], 31u * 60 * 1000);
 }
+
+struct ClockSetCase {
+    const char* name;
+    int64_t seconds;
+};
+
+void PrintTo(const ClockSetCase& c, std::ostream* out) { *out << c.name; }
+
+const ClockSetCase kClockSets[] = { { "SetOnAnHour", 3600 }, { "SetBackADay", -86400 } };
+
+class HeldFileWhileTheClockIsSet : public WriterAtWork, public testing::WithParamInterface<ClockSetCase> {};
+
+// Half an hour of the writer's hold as the machine runs it, whatever its clock says meanwhile:
+// set on, it would show a fax half-written; set back, hold every fax behind it for a day.
+TEST_P(HeldFileWhileTheClockIsSet, IsOfferedAsItIsOnlyAfterHalfAnHour)
+{
+    StandIns().watchable = false;
+    StandIns().beingWritten = { "wachsend.tif" };
+    m_clockSet = { 5 * 60 * 1000, GetParam().seconds };
+    Answer({ IDOK });
+    Write({ 0, 0, 1 });
+    RunUntil(32 * 60 * 1000);
+    ASSERT_EQ(m_promptTicks.size(), 1u);
+    EXPECT_GE(m_promptTicks[0], 30u * 60 * 1000);
+    EXPECT_LE(m_promptTicks[0], 31u * 60 * 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldFileWhileTheClockIsSet, testing::ValuesIn(kClockSets),
+                         [](const testing::TestParamInfo<ClockSetCase>& info) { return info.param.name; });
 
 // A look at least every CheckTime seconds, and the complete faxes at once: the settle is bound by
 // CheckTime, and a file already seen at rest needs no quiet folder.
