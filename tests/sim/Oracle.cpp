@@ -325,7 +325,7 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
     // The program's own files are no entries of the folder to it: nothing of them counts.
     if (stamp <= m_clockAtPassStart && !thing.own)
         m_newestMetInRun = std::max(m_newestMetInRun, stamp);
-    if (stamp <= m_clockAtPassStart + LeadShown())
+    if (stamp <= m_clockAtPassStart + LeadShown() && !thing.own)
         m_newestMetByTheShareInRun = std::max(m_newestMetByTheShareInRun, stamp);
     const bool mayBeBusy = thing.held || thing.appending || changedJustNow ||
                            m_passStart - m_faxes[index].restSince < kSurelyAtRestMs ||
