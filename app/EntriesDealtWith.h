@@ -52,6 +52,13 @@ public:
     // stamped in it after the pass, or have come before it, unoffered while LastTime was ahead.
     // So its entries are new but those remembered; one dealt with before the clock went back may
     // be offered once more, a duplicate, never a loss.
+    // LastTime was taken back to a second that the clock cannot have stamped since the last pass:
+    // its entries were there before and dealt with, as those of LastTime's own second at a start.
+    void ForgetLastSecond()
+    {
+        m_bLastSecondKnown = false;
+        m_secondDealtWith = INT64_MIN;
+    }
     void LeaveLastSecondOpen()
     {
         m_bLastSecondKnown = true;

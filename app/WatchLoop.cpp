@@ -440,7 +440,12 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now, int64_t takenBac
 {
     if (state.settings.LastTime > now) {
         state.settings.LastTime = takenBackTo;
-        state.known.dealtWith.LeaveLastSecondOpen();
+        // A second that the clock may still stamp in is left open; one below all it can have
+        // stamped since the last pass holds only what was dealt with.
+        if (takenBackTo < now)
+            state.known.dealtWith.ForgetLastSecond();
+        else
+            state.known.dealtWith.LeaveLastSecondOpen();
         // Recorded at once: a restart before the next record would take the file's LastTime back
         // to its own, later clock, and pass over what came in between. As every record, it leaves
         // the clock's own second open.

@@ -274,6 +274,8 @@ void COracle::Swapped(const Thing& thing, int64_t changedTick)
 void COracle::ClockSet(int64_t from, int64_t to)
 {
     Say("the clock set from " + std::to_string(from) + " to " + std::to_string(to));
+    if (to < from && !m_clockSetBack)
+        m_setBackAt = m_world->Tick();
     m_clockSetBack = m_clockSetBack || to < from;
 }
 
@@ -443,11 +445,12 @@ void COracle::PassBegins()
                 fax.dueAtUnpromptedPasses == 0
                     ? "come with an old stamp in LastTime's second, at a start"
                     : "come with an old stamp in LastTime's second, at a start, its prompt put off";
-        // What came while no process ran, stamped at or below the LastTime that the start goes by
-        // (by a clock set back meanwhile, and maybe set on again), a start cannot tell from what
-        // was dealt with.
-        if (m_firstPassOfRun && !listedBefore && fax.restSince > m_killedAt && fax.offer == Fax::None &&
-            fax.residual.empty() && fax.stamp <= lastTime)
+        // What came while no process ran, or since a clock set back that no pass of the process
+        // that ended saw, stamped at or below the LastTime that the start goes by (by that clock,
+        // and maybe set on again), a start cannot tell from what was dealt with.
+        if (m_firstPassOfRun && (!listedBefore || m_endedBeforeTheSetBackWasSeen) &&
+            fax.restSince >= m_killedAt && fax.offer == Fax::None && fax.residual.empty() &&
+            fax.stamp <= lastTime)
             fax.residual = "come while no process ran, stamped at or below LastTime by a clock set back";
     }
     // Nor can it tell a fax of that second that was away at its first pass and is put back later.
@@ -683,8 +686,12 @@ void COracle::Killed(bool duringAPass)
 {
     ++m_figures.restarts;
     // A process that never began a pass listed nothing: what came before it is still unlisted.
-    if (!m_firstPassOfRun)
-        m_killedAt = m_world->Tick();
+    // Nor did one that ended before a pass saw the clock set back: what came since, stamped by
+    // that clock, a start cannot tell from what was dealt with.
+    if (!m_firstPassOfRun) {
+        m_killedAt = m_clockSetBack ? m_setBackAt : m_world->Tick();
+        m_endedBeforeTheSetBackWasSeen = m_clockSetBack;
+    }
     Say(duringAPass ? "killed in the pass" : "killed between passes");
     if (duringAPass) {
         for (Fax& fax : m_faxes)

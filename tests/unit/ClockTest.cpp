@@ -183,11 +183,11 @@ TEST_F(WatchPass, ClockSetBackWhileRunningOffersWhatCameSince)
 }
 
 // Set back onto the second of a fax already offered (the earliest the clock can have stamped since
-// the last pass): which entries of that second were dealt with is no longer known, and a fax may
-// still come in it, so that fax is offered once more, and only once.
-TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItOnceMore)
+// the last pass): that second holds only what was there before the clock went back, all of it
+// dealt with, so none of it is offered again.
+TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItNoMore)
 {
-    Answer({ IDOK, IDOK, IDOK });
+    Answer({ IDOK, IDOK });
     Lay({ MakeEntry("alt.tif", kNow - 50, kNow - 50), MakeEntry("neuer.tif", kNow - 10, kNow - 10) });
     Pass();
     ASSERT_EQ(Prompts(), 1);
@@ -197,11 +197,8 @@ TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItOnceMore)
     StandIns().now = kNow - 50 + ranSeconds + 1;
     Pass();
     Pass();
-    StandIns().now += 30;
-    Pass();
-    Pass();
-    EXPECT_EQ(Prompts(), 2);
-    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif", "C:\\Faxe\\alt.tif" }));
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif" }));
 }
 
 // Files stamped ahead cost nothing to make, and the pass remembers only so many: one beyond the

@@ -11,8 +11,8 @@ velkaron_windows_mutant(lasttime-through-a-long settings/WatchSettings.cpp
 # A LastTime taken back to the clock at a start takes the clock's second as done: a fax stamped
 # in it, there at the start or come right after the pass, is never offered.
 velkaron_windows_mutant(lasttime-taken-back-closes-its-second app/WatchLoop.cpp
-    [=[        state.known.dealtWith.LeaveLastSecondOpen();]=]
-    [=[]=])
+    [=[            state.known.dealtWith.LeaveLastSecondOpen();]=]
+    [=[            state.known.dealtWith.ForgetLastSecond();]=])
 
 # No bound on the entries remembered ahead of the clock: files stamped ahead cost nothing to make,
 # and the memory would grow with whatever lands in the folder.
