@@ -33,8 +33,10 @@ class FolderMode(ShellCase):
         self.start(self.exe, self.folder)
         self.answer("Return")
         self.assertEqual(self.wait_opened(2), [self.folder + "fax0001.tif", self.folder + "Scan0001.tif"])
+        # On a loaded machine the program may not yet be known to be at rest at the pass that
+        # opens: LastTime passes it at the latest with the pass that CheckTime brings.
         expected = settings_bytes(self.folder, NOW - 10, 30)
-        self.assertEqual(self.wait_settings(expected), expected)
+        self.assertEqual(self.wait_settings(expected, timeout=45.0), expected)
         self.assertFalse(os.path.exists(os.path.join(self.faxes, "Rechnung.pdf.log")), "the dropped program ran")
 
 

@@ -241,7 +241,7 @@ class ShellCase(WineCase):
         with open(path, "rb") as file:
             return file.read()
 
-    def wait_settings(self, expected):
+    def wait_settings(self, expected, timeout=30.0):
         """The settings file once it holds expected, or as it is when time runs out."""
-        wait_for(lambda: self.settings() == expected)
+        wait_for(lambda: self.settings() == expected, timeout)
         return self.settings()

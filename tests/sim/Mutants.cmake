@@ -177,11 +177,3 @@ velkaron_mutant(own-temporaries-counted app/OwnFiles.cpp "LastTime recorded abov
     [=[    return name[settingsLength] == '.' && length >= settingsLength + 4 &&
            StartsWithNoCase(name + length - 4, ".tmp", 4);]=]
     [=[    return length == settingsLength + 4 && StartsWithNoCase(name + settingsLength, ".tmp", 4);]=])
-
-# A clock set back while the program runs takes LastTime back by its run in milliseconds taken
-# for seconds once more, to about its own now: a fax stamped by it between the last pass and this
-# one is passed over.
-velkaron_mutant(clock-set-back-taken-to-its-now app/WatchLoop.cpp "lost"
-    [=[    return pass.now - ranSeconds - 1;]=]
-    [=[    return pass.now - ranSeconds / 1000 - 1;]=])
-

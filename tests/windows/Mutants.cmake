@@ -42,3 +42,10 @@ velkaron_windows_mutant(answer-by-name-covers-nothing app/WatchLoop.cpp
 velkaron_windows_mutant(second-dealt-with-before-its-end app/EntriesDealtWith.cpp
     [=[    if (lastTime < now) {]=]
     [=[    if (lastTime <= now) {]=])
+
+# The program forgets that a pass ran: a clock set back while it runs takes LastTime back only to
+# its own now, as at a start, and a fax stamped by it between the last pass and this one is passed
+# over.
+velkaron_windows_mutant(clock-set-back-taken-to-its-now app/WatchLoop.cpp
+    [=[    state.passedBefore = true;]=]
+    [=[]=])
