@@ -97,8 +97,11 @@ class Terminal:
         if self.pid is None:
             return True
         self.type(b"\x03")
-        # A minute at most: on a loaded machine, Wine that is still starting takes long to end.
-        for _ in range(600):
+        # A minute at most: on a loaded machine, Wine that is still starting takes long to end, and
+        # a Ctrl+C that comes while it starts may be lost, so it is typed again, as a user would.
+        for tick in range(600):
+            if tick and tick % 200 == 0:
+                self.type(b"\x03")
             finished, self.status = os.waitpid(self.pid, os.WNOHANG)
             if finished:
                 self.pid = None
