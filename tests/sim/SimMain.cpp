@@ -85,12 +85,14 @@ private:
     std::string m_path;
 };
 
+constexpr double kShrinkSeconds = 120;
+
 void PrintViolation(const Violation& violation, const Script& script, const CSimFolder& folder,
                     const Options& options)
 {
     const bool trace = options.trace;
-    long runs = 0;
-    const Script shrunk = Shrink(script, violation.kind, folder.Path(), runs);
+    ShrinkReport shrinking;
+    const Script shrunk = Shrink(script, violation.kind, folder.Path(), kShrinkSeconds, shrinking);
     if (!options.save.empty())
         std::ofstream(options.save, std::ios::binary) << Save(shrunk);
     const Outcome again = Simulate(shrunk, folder.Path(), trace);
@@ -101,9 +103,11 @@ void PrintViolation(const Violation& violation, const Script& script, const CSim
             break;
         }
     std::printf("VIOLATION: %s, seed %llu: %s\n"
-                "  the shortest script that shows it (%zu of %zu events, %ld runs to shrink):\n  %s",
+                "  the shortest script that shows it (%zu of %zu events, %ld runs to shrink%s):\n  %s",
                 violation.kind.c_str(), static_cast<unsigned long long>(script.seed), detail.c_str(),
-                shrunk.events.size(), script.events.size(), runs, Describe(shrunk).c_str());
+                shrunk.events.size(), script.events.size(), shrinking.runs,
+                shrinking.stoppedAtTheTimeLimit ? ", stopped at the time limit" : "",
+                Describe(shrunk).c_str());
     std::fflush(stdout);
 }
 

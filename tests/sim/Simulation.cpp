@@ -6,6 +6,7 @@
 #include "platform/host/StandIns.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -214,19 +215,30 @@ Outcome Simulate(const Script& script, const std::string& folder, bool trace)
 
 // Halves first, then single events, until no event can go; then each event is made plainer, and
 // the calm comes as early as it can.
-Script Shrink(const Script& script, const std::string& kind, const std::string& folder, long& runs)
+Script Shrink(const Script& script, const std::string& kind, const std::string& folder, double seconds,
+              ShrinkReport& report)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto stillShows = [&](const Script& candidate) {
+        ++report.runs;
+        return Shows(candidate, kind, folder);
+    };
+    const auto timeUp = [&] {
+        report.stoppedAtTheTimeLimit = std::chrono::steady_clock::now() >= deadline;
+        return report.stoppedAtTheTimeLimit;
+    };
     Script shrunk = script;
     for (bool smaller = true; smaller;) {
         smaller = false;
         for (size_t chunk = std::max<size_t>(shrunk.events.size() / 2, 1); chunk >= 1; chunk /= 2) {
             for (size_t at = 0; at < shrunk.events.size();) {
+                if (timeUp())
+                    return shrunk;
                 Script candidate = shrunk;
                 const size_t end = std::min(at + chunk, candidate.events.size());
                 candidate.events.erase(candidate.events.begin() + static_cast<std::ptrdiff_t>(at),
                                        candidate.events.begin() + static_cast<std::ptrdiff_t>(end));
-                ++runs;
-                if (Shows(candidate, kind, folder)) {
+                if (stillShows(candidate)) {
                     shrunk = candidate;
                     smaller = true;
                 } else {
@@ -242,8 +254,9 @@ Script Shrink(const Script& script, const std::string& kind, const std::string& 
             Script candidate = shrunk;
             if (!plainer(candidate.events[i]))
                 continue;
-            ++runs;
-            if (Shows(candidate, kind, folder))
+            if (timeUp())
+                return shrunk;
+            if (stillShows(candidate))
                 shrunk = candidate;
         }
     }
@@ -253,8 +266,9 @@ Script Shrink(const Script& script, const std::string& kind, const std::string& 
     for (int64_t end = latest + 1000; end < shrunk.endTick; end += (shrunk.endTick - end + 1) / 2) {
         Script candidate = shrunk;
         candidate.endTick = end;
-        ++runs;
-        if (Shows(candidate, kind, folder)) {
+        if (timeUp())
+            return shrunk;
+        if (stillShows(candidate)) {
             shrunk = candidate;
             break;
         }

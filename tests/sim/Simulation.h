@@ -15,5 +15,12 @@ struct Outcome {
 // The settings file lives in `folder`, a real one on disk, as the program's own does beside it.
 Outcome Simulate(const Script& script, const std::string& folder, bool trace = false);
 
-// Drops events as long as a violation of `kind` still shows; counts the runs it took.
-Script Shrink(const Script& script, const std::string& kind, const std::string& folder, long& runs);
+struct ShrinkReport {
+    long runs = 0;
+    bool stoppedAtTheTimeLimit = false;
+};
+
+// Drops events as long as a violation of `kind` still shows, for at most `seconds`: a world of
+// thousands of entries can take a quarter of an hour to shrink, and a long run should go on.
+Script Shrink(const Script& script, const std::string& kind, const std::string& folder, double seconds,
+              ShrinkReport& report);
