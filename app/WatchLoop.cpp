@@ -525,7 +525,8 @@ bool FindByName(const WatchState& state, const std::wstring& name, FindData& ent
     return FindFirstEntry(pattern, entry).IsOpen();
 }
 
-// The entries that the notification named as come since the last pass, that may be shown now.
+// The entries that the notification named as come since the last pass, that may be shown now, in
+// the order the folder lists them, as every pass opens them: not in the order they came.
 std::vector<FindData> OfferableByName(WatchState& state, const PassContext& pass)
 {
     std::vector<FindData> offerable;
@@ -543,6 +544,7 @@ std::vector<FindData> OfferableByName(WatchState& state, const PassContext& pass
         offerable.push_back(entry);
         DecideOn(entry, judged, pass, state);
     }
+    std::sort(offerable.begin(), offerable.end(), ListsBefore);
     return offerable;
 }
 

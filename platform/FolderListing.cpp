@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 
+#include <cctype>
 #include <cstring>
 #include <type_traits>
 
@@ -33,6 +34,18 @@ std::string KeyOf(const FindData& entry)
             key += std::to_string(static_cast<unsigned long>(*c)) + ',';
     }
     return key;
+}
+
+bool ListsBefore(const FindData& first, const FindData& second)
+{
+    for (size_t at = 0;; ++at) {
+        const unsigned char a =
+            static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(first.name[at])));
+        const unsigned char b =
+            static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(second.name[at])));
+        if (a != b || a == 0)
+            return a < b;
+    }
 }
 
 CString TypeOf(const char* name)

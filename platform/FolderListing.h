@@ -43,6 +43,10 @@ template <typename Char> size_t LengthAsOpened(const Char* name)
 // Tells the entries of one folder apart, also those whose names the code page cannot hold.
 std::string KeyOf(const FindData& entry);
 
+// Whether a listing of their folder gives `first` before `second`: NTFS, and Wine, list a folder
+// by name, its letters upper-cased.
+bool ListsBefore(const FindData& first, const FindData& second);
+
 // The type (the extension with its dot) of a name as Windows opens it: once trailing dots and
 // blanks are dropped, which Windows does with every path; empty when it has none.
 CString TypeOf(const char* name);

@@ -364,6 +364,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, NamedInAFlood, testing::ValuesIn(kNamedInFloods)
                              return info.param.name;
                          });
 
+// Faxes that come together while a flood is worked through are asked about by name, and opened in
+// the order the folder lists them, as every pass opens them, whatever order the notification
+// named them in and by whichever of their names.
+struct NamedTogetherCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files; // name and short name
+    std::vector<const wchar_t*> named;                      // in the order the notification gives them
+    Paths opened;
+};
+
+const NamedTogetherCase kNamedTogether[] = {
+    { "AgainstNameOrder",
+      { { "zfax1.pdf", "" }, { "zfax2.pdf", "" } },
+      { L"zfax2.pdf", L"zfax1.pdf" },
+      { "C:\\Faxe\\zfax1.pdf", "C:\\Faxe\\zfax2.pdf" } },
+    { "InNameOrder",
+      { { "zfax1.pdf", "" }, { "zfax2.pdf", "" } },
+      { L"zfax1.pdf", L"zfax2.pdf" },
+      { "C:\\Faxe\\zfax1.pdf", "C:\\Faxe\\zfax2.pdf" } },
+    { "WhateverTheirCase",
+      { { "Zfax2.pdf", "" }, { "zfax1.PDF", "" } },
+      { L"Zfax2.pdf", L"zfax1.PDF" },
+      { "C:\\Faxe\\zfax1.PDF", "C:\\Faxe\\Zfax2.pdf" } },
+    { "UnderscoreAfterTheLetters",
+      { { "zfax_2.pdf", "" }, { "zfaxa.pdf", "" } },
+      { L"zfax_2.pdf", L"zfaxa.pdf" },
+      { "C:\\Faxe\\zfaxa.pdf", "C:\\Faxe\\zfax_2.pdf" } },
+    { "ByTheirOwnNamesNotTheShortOnes",
+      { { "Telefax.pdf", "" }, { "Telefax vom Montag.pdf", "TELEFA~1.PDF" } },
+      { L"Telefax.pdf", L"TELEFA~1.PDF" },
+      { "C:\\Faxe\\Telefax vom Montag.pdf", "C:\\Faxe\\Telefax.pdf" } },
+};
+
+void PrintTo(const NamedTogetherCase& c, std::ostream* os) { *os << c.name; }
+
+class NamedTogetherInAFlood : public WatchPass, public testing::WithParamInterface<NamedTogetherCase> {};
+
+TEST_P(NamedTogetherInAFlood, AreOpenedInListingOrder)
+{
+    const NamedTogetherCase& c = GetParam();
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay(Flood(FloodShape::InNameOrder, now));
+    Answer({ IDCANCEL, IDOK });
+    Pass();
+    ASSERT_TRUE(m_state.workLeftOver);
+
+    for (const auto& [file, shortName] : c.files) {
+        FindData fax = MakeEntry(file, now - 5, now - 5);
+        std::snprintf(fax.shortName, sizeof fax.shortName, "%s", shortName);
+        ArriveWhileListing(std::string(m_state.searchPattern), fax);
+    }
+    std::vector<NotifiedName> names;
+    for (const wchar_t* name : c.named)
+        names.push_back({ NotifiedName::Added, name });
+    StandIns().changes.push_back({ StandIns().ticks + 500, false, names });
+    Pass();
+    const size_t listedBefore = StandIns().patternsListed.size();
+    Pass();
+    ASSERT_EQ(Prompts(), 2);
+    ASSERT_EQ(std::count(StandIns().patternsListed.begin() + static_cast<long>(listedBefore),
+                         StandIns().patternsListed.end(), "C:\\Faxe\\*"),
+              0)
+        << "asked by name, ahead of the listing";
+    EXPECT_EQ(Opened(), c.opened);
+
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), 2) << "offered once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NamedTogetherInAFlood, testing::ValuesIn(kNamedTogether),
+                         [](const testing::TestParamInfo<NamedTogetherCase>& info) {
+                             return info.param.name;
+                         });
+
 // A fax that comes while a pass lists a flood: the listing gives way to the pass that the fax's
 // change wakes, so that its prompt comes within the two seconds a woken pass has, however long the
 // flood takes to list (here a millisecond an entry, five seconds a listing, as 100,000 entries

@@ -49,3 +49,9 @@ velkaron_windows_mutant(second-dealt-with-before-its-end app/EntriesDealtWith.cp
 velkaron_windows_mutant(clock-set-back-taken-to-its-now app/WatchLoop.cpp
     [=[    state.passedBefore = true;]=]
     [=[]=])
+
+# The pass that asks by name in a flood opens its faxes in the order the notification named them,
+# not in the order the folder lists them.
+velkaron_windows_mutant(by-name-opened-in-the-order-named app/WatchLoop.cpp
+    [=[    std::sort(offerable.begin(), offerable.end(), ListsBefore);]=]
+    [=[]=])
