@@ -89,13 +89,19 @@ void CEntryKnowledge::Meet(const FindData& entry, int64_t stamp, int64_t lastTim
     }
     if (m_named.empty())
         return;
-    for (std::string& name : NameKeysOf(entry))
-        if (m_named.count(name))
-            m_met.insert(std::move(name));
+    const bool namedNew = IsNamedNew(entry, stamp);
+    for (std::string& name : NameKeysOf(entry)) {
+        if (!m_named.count(name))
+            continue;
+        if (namedNew)
+            m_metNamedNew.insert(name);
+        m_met.insert(std::move(name));
+    }
 }
 
 // A name whose decision is older than this pass's notification can be told of by no name still
-// to come: it is forgotten too.
+// to come: it is forgotten too, unless the entry met under it is not the one decided on (put back
+// with other stamps while that pass's prompt waited), which its name alone makes new.
 void CEntryKnowledge::EndListing()
 {
     dealtWith.ForgetAllBut(m_met);
@@ -103,10 +109,12 @@ void CEntryKnowledge::EndListing()
         it = m_met.count(*it) ? std::next(it) : m_notShown.erase(it);
     for (auto it = m_named.begin(); it != m_named.end();) {
         const Named& named = it->second;
-        const bool settled = named.namedIn <= named.dealtIn && named.dealtIn < m_notification;
+        const bool settled = named.namedIn <= named.dealtIn && named.dealtIn < m_notification &&
+                             !m_metNamedNew.count(it->first);
         it = !m_met.count(it->first) || settled ? m_named.erase(it) : std::next(it);
     }
     m_met.clear();
+    m_metNamedNew.clear();
     shareClock.EndListing();
 }
 

@@ -129,6 +129,7 @@ private:
     const Named* Find(const FindData& entry) const;
 
     std::set<std::string> m_met; // by KeyOf and NameKey, only those remembered: the bulk costs nothing
+    std::set<std::string> m_metNamedNew; // of those, the names under which an entry new by them was met
     Names m_named;
     std::map<std::string, int64_t> m_decided;             // by NameKey, this pass's, until it has asked
     std::map<std::string, int64_t> m_offeredBeyondStamps; // by KeyOf, this pass's

@@ -70,6 +70,9 @@ const char* const kSecondPrompt = "second prompt in one pass";
 const char* const kOutOfOrder = "opened out of listing order";
 const char* const kLostDeleted = "deleted unoffered after a pass that should have offered it";
 
+const char* const kStampedByAnUnseenSetBack =
+    "stamped below LastTime by a clock set back and set on again before a pass";
+
 // Windows drops a name's trailing dots and blanks: the shell opens another name than such a
 // folder's, and the program rightly opens nothing in its place.
 bool CannotBeOpened(const Thing& thing)
@@ -295,6 +298,20 @@ void COracle::TakeBackWithTheClock(int64_t lastPassStart)
     m_clockSetBack = false;
 }
 
+// A clock set back and set on again before the next pass leaves it nothing to see: where the
+// clock is no longer behind the program's LastTime, what the clock stamped meanwhile below that
+// LastTime cannot be told from what was dealt with, unless the notification named it as come.
+void COracle::PassOverWhatAnUnseenSetBackStamped()
+{
+    const int64_t lastTime = std::max(m_inMemory, m_onDisk);
+    if (lastTime > m_clockAtPassStart + LeadShown())
+        return;
+    for (Fax& fax : m_faxes)
+        if (fax.offer == Fax::None && fax.residual.empty() && !fax.named && fax.restSince >= m_setBackAt &&
+            fax.stamp <= lastTime)
+            fax.residual = kStampedByAnUnseenSetBack;
+}
+
 void COracle::Released(const Thing& thing, int64_t changedTick)
 {
     Say("let go or swapped: \"" + thing.name + (thing.folder ? "\", now a folder" : "\", now a file"));
@@ -306,11 +323,13 @@ void COracle::Released(const Thing& thing, int64_t changedTick)
 
 // Certainly to be offered at this pass: there, safe, complete and left alone long enough that every
 // way of waiting for a file at rest is over, not offered yet and not excused.
-bool COracle::IsDue(const Fax& fax) const
+bool COracle::IsDue(const Fax& fax) const { return fax.residual.empty() && IsDueButForAnExcuse(fax); }
+
+bool COracle::IsDueButForAnExcuse(const Fax& fax) const
 {
     const Thing* thing = m_world->Find(fax.name);
     return thing && IsSafe(*thing) && !thing->held && !thing->appending && fax.offer == Fax::None &&
-           fax.residual.empty() && fax.quietPasses >= 1 && m_passStart - fax.restSince >= kSurelyAtRestMs;
+           fax.quietPasses >= 1 && m_passStart - fax.restSince >= kSurelyAtRestMs;
 }
 
 // What the first listings of a pass may meet. The newest stamp that the clock has reached may become
@@ -412,8 +431,11 @@ void COracle::PassBegins()
     m_lastOpened.clear();
     m_busyFloor = INT64_MAX;
     m_onDiskAtPassStart = m_onDisk;
-    if (m_clockSetBack)
+    m_setBackSinceTheLastPass = m_clockSetBack;
+    if (m_clockSetBack) {
+        PassOverWhatAnUnseenSetBackStamped();
         TakeBackWithTheClock(lastPassStart);
+    }
     // A LastTime ahead of the clock is taken back to it, and its second is then not known.
     m_lastTimeInForce = std::min(m_onDisk, m_clockAtPassStart);
     if (m_onDisk > m_clockAtPassStart)
@@ -428,6 +450,12 @@ void COracle::PassBegins()
         const bool listedBefore = fax.listed;
         if (IsDue(fax))
             m_dueAtStart.insert(index);
+        // Most such faxes are filed away before the final look: counted once a pass would have had
+        // to offer them.
+        if (fax.residual == kStampedByAnUnseenSetBack && !fax.residualCounted && IsDueButForAnExcuse(fax)) {
+            fax.residualCounted = true;
+            ++m_figures.residuals[fax.residual];
+        }
         fax.listed = true;
         if (thing->held)
             m_heldAtPassStart[name] = { thing->writtenBy, thing->Stamp() };
@@ -657,6 +685,12 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
                 fax.offerClock = m_clockAtPassStart;
                 fax.offerPassKilled = false;
                 ++m_figures.offered;
+                // A clock set back since the last pass can make one that pass took for written
+                // long ago one of the last minute, which is at rest only once a second look has
+                // seen it so: the prompt may have come before that look, and a later one offer it.
+                if (m_setBackSinceTheLastPass && fax.stamp >= m_clockAtPassStart - kWrittenLongAgoSeconds)
+                    fax.mayReturn = "the clock set back to within a minute of its stamp, its prompt maybe "
+                                    "before its second look";
             } else {
                 fax.offer = Fax::Maybe;
             }
@@ -755,7 +789,7 @@ void COracle::Final()
     for (const auto& [name, index] : m_present) {
         const Fax& fax = m_faxes[index];
         const Thing* thing = m_world->Find(fax.name);
-        if (!IsSafe(*thing) || fax.offer != Fax::None)
+        if (!IsSafe(*thing) || fax.offer != Fax::None || fax.residualCounted)
             continue;
         if (!fax.residual.empty())
             ++m_figures.residuals[fax.residual];

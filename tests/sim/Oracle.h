@@ -86,6 +86,7 @@ private:
         bool offerPassKilled = false;
         std::string mayReturn;         // why a second offer after the last restart is allowed
         std::string residual;          // why it may never be offered
+        bool residualCounted = false;  // ... counted before the final look
         bool dueAtAnEndedPass = false; // one that asked, or the second in a row that did not
         int dueAtUnpromptedPasses = 0;
         bool listed = false;           // present when a pass began or while one ran: it may have been met
@@ -95,12 +96,14 @@ private:
 
     Fax* Current(const std::string& name);
     bool IsDue(const Fax& fax) const;
+    bool IsDueButForAnExcuse(const Fax& fax) const;
     void InheritFromTheRenamed(Fax& fax, const Thing& thing);
     void ShownInTheFolder();
     void MetInPass(size_t index, const Thing& thing, bool changedJustNow);
     int64_t LeadShown() const;
     void CheckTheRecordsBound(int64_t recorded);
     void TakeBackWithTheClock(int64_t lastPassStart);
+    void PassOverWhatAnUnseenSetBackStamped();
     bool MayBeOfferedNow(size_t index) const;
     void Report(const std::string& kind, const std::string& detail);
     void Say(const std::string& what) const;
@@ -151,6 +154,7 @@ private:
     int64_t m_takenBackInRun = INT64_MIN;
     int64_t m_onDiskAtPassStart = 0;
     bool m_clockSetBack = false;                 // since the last pass began
+    bool m_setBackSinceTheLastPass = false;      // between the start of the last pass and of this one
     int64_t m_killedAt = -1;                     // the tick the last process ended
     int64_t m_setBackAt = -1;                    // the tick of the clock's set-back that no pass has seen yet
     bool m_endedBeforeTheSetBackWasSeen = false; // the last process, so that its listings saw nothing of it

@@ -268,6 +268,28 @@ TEST_F(NamedChanges, PutBackWhileThePromptWaitsIsOpenedOnce)
     EXPECT_EQ(Prompts(), 1);
 }
 
+// Offered by its stamps, deleted and put back while its prompt waits, stamped before LastTime (a
+// copy kept elsewhere): the opens take it for one dealt with, and only its names, removed and
+// added, tell that it came anew. The pass after offers it by them, and keeps them until it has.
+TEST_F(NamedChanges, PutBackBehindLastTimeWhileItsPromptWaitsIsOfferedByTheNextPass)
+{
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK, IDOK });
+    Pass();
+    Lay({ kFirst, MakeEntry("fax0002.tif", T + 10, T + 10) });
+    bool putBack = false;
+    WhilePrompting([&] {
+        if (!std::exchange(putBack, true))
+            Change({ { NotifiedName::Removed, L"fax0002.tif" }, Added(L"fax0002.tif") },
+                   { kFirst, MakeEntry("fax0002.tif", T - 100, T - 100) });
+    });
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+    EXPECT_EQ(Prompts(), 3);
+}
+
 // Named as it came, offered, then renamed: still the entry dealt with.
 TEST_F(NamedChanges, RenameOfANamedEntryDealtWithOffersNothing)
 {

@@ -55,3 +55,12 @@ velkaron_windows_mutant(clock-set-back-taken-to-its-now app/WatchLoop.cpp
 velkaron_windows_mutant(by-name-opened-in-the-order-named app/WatchLoop.cpp
     [=[    std::sort(offerable.begin(), offerable.end(), ListsBefore);]=]
     [=[]=])
+
+# A name decided on by the pass whose notification gave it is forgotten whatever entry the
+# listing meets under it: one put back with other stamps while that pass's prompt waited, older
+# than LastTime, is offered by its name and then taken for dealt with by the opens, and lost. The
+# simulation met it only beyond its bounded seeds.
+velkaron_windows_mutant(put-back-behind-lasttime-while-its-prompt-waits app/EntryKnowledge.cpp
+    [=[named.dealtIn < m_notification &&
+                             !m_metNamedNew.count(it->first);]=]
+    [=[named.dealtIn < m_notification;]=])
