@@ -88,13 +88,16 @@ private:
 constexpr double kShrinkSeconds = 120;
 
 void PrintViolation(const Violation& violation, const Script& script, const CSimFolder& folder,
-                    const Options& options)
+                    Options& options)
 {
     const bool trace = options.trace;
     ShrinkReport shrinking;
     const Script shrunk = Shrink(script, violation.kind, folder.Path(), kShrinkSeconds, shrinking);
-    if (!options.save.empty())
+    // The first violation's only: a seed of several kinds would otherwise leave its last one's.
+    if (!options.save.empty()) {
         std::ofstream(options.save, std::ios::binary) << Save(shrunk);
+        options.save.clear();
+    }
     const Outcome again = Simulate(shrunk, folder.Path(), trace);
     std::string detail = violation.detail;
     for (const Violation& shown : again.violations)
