@@ -38,5 +38,7 @@ struct WatchState {
     // stamped what came in between.
     bool passedBefore = false;
     DWORD lastPassTick = 0;
-    CSettingsClaim claim; // this process's turn to watch the folder
+    int64_t clockAtPassEnd = 0;       // this machine's clock as the last pass ended
+    bool clockWentBackInPass = false; // ... behind where it was as that pass began
+    CSettingsClaim claim;             // this process's turn to watch the folder
 };

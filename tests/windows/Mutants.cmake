@@ -49,3 +49,22 @@ velkaron_windows_mutant(second-dealt-with-before-its-end app/EntriesDealtWith.cp
 velkaron_windows_mutant(clock-set-back-taken-to-its-now app/WatchLoop.cpp
     [=[    state.passedBefore = true;]=]
     [=[]=])
+
+# A clock set back while the prompt waits, by less than the wait after, is past LastTime again at
+# the next pass: unless the pass's end looks at it, what it stamped meanwhile below LastTime is
+# passed over.
+velkaron_windows_mutant(clock-set-back-while-asking-unseen app/WatchLoop.cpp
+    [=[(state.clockWentBackInPass || machineNow < state.clockAtPassEnd)]=]
+    [=[(machineNow < state.clockAtPassEnd)]=])
+
+# A clock seen set back takes LastTime back only where LastTime is ahead of it: one set back by
+# less than the wait stamps below LastTime what comes meanwhile.
+velkaron_windows_mutant(set-back-taken-back-only-ahead app/WatchLoop.cpp
+    [=[(setBack && state.settings.LastTime > takenBackTo)]=]
+    [=[(setBack && state.settings.LastTime > now)]=])
+
+# What is written to an entry stamped ahead of the clock leaves its newest stamp as it was: taken
+# by that stamp alone, the entry as written since is never offered.
+velkaron_windows_mutant(written-ahead-by-its-newest-stamp app/EntriesDealtWith.cpp
+    [=[(stamp <= now || found->second.written == entry.time_write)]=]
+    [=[(stamp <= now || true)]=])
