@@ -459,15 +459,22 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now, int64_t takenBac
     state.timeInFile = std::min(state.timeInFile, state.settings.LastTime);
 }
 
-// The earliest second a clock set back since the last pass can have stamped, less one: it has run
-// at most as long as the machine since. Before the first pass, the clock's own second.
+// The earliest second a clock set back since that tick can have stamped by now, less one: it has
+// run at most as long as the machine since.
+int64_t LastTimeBelowWhatTheClockStampedSince(DWORD sinceTick, DWORD tick, int64_t now)
+{
+    const int64_t ranSeconds = (static_cast<int64_t>(static_cast<DWORD>(tick - sinceTick)) + 999) / 1000;
+    return now - ranSeconds - 1;
+}
+
+// ... since the last pass began, also where it was set back while that pass ran. Before the first
+// pass, the clock's own second.
 int64_t LastTimeForAClockSetBack(const WatchState& state, const PassContext& pass)
 {
     if (!state.passedBefore)
         return pass.now;
-    const int64_t ranSeconds =
-        (static_cast<int64_t>(static_cast<DWORD>(pass.tick - state.lastPassTick)) + 999) / 1000;
-    return pass.now - ranSeconds - 1;
+    return std::min(LastTimeBelowWhatTheClockStampedSince(state.lastPassTick, pass.tick, pass.now),
+                    state.lastTimeForASetBackInPass);
 }
 
 // Whether the clock was set back since the last pass began, as far as it shows: it went back
@@ -475,15 +482,21 @@ int64_t LastTimeForAClockSetBack(const WatchState& state, const PassContext& pas
 // than the time between two looks at it does not show; what it stamps meanwhile goes by LastTime.
 bool IsTheClockSetBackSinceTheLastPass(const WatchState& state, int64_t machineNow)
 {
-    return state.passedBefore && (state.clockWentBackInPass || machineNow < state.clockAtPassEnd);
+    return state.passedBefore &&
+           (state.lastTimeForASetBackInPass != INT64_MAX || machineNow < state.clockAtPassEnd);
 }
 
 // What the clock says as the pass ends, for the next pass to see whether it was set back: then,
-// what the pass left to the wait (or came while it asked) may be stamped below its LastTime.
+// what came while the pass asked or opened may be stamped below its LastTime, from the earliest
+// second the clock can have stamped since the pass began. That is told now, as a clock set on
+// again before the next pass would hide it there.
 void LookAtTheClockAsThePassEnds(WatchState& state, const PassContext& pass)
 {
     state.clockAtPassEnd = SecondsSince1970();
-    state.clockWentBackInPass = state.clockAtPassEnd < pass.machineNow;
+    state.lastTimeForASetBackInPass = INT64_MAX;
+    if (state.clockAtPassEnd < pass.machineNow)
+        state.lastTimeForASetBackInPass = LastTimeBelowWhatTheClockStampedSince(
+            pass.tick, TickCount(), state.known.shareClock.Now(state.clockAtPassEnd));
 }
 
 // The settings file never says that the clock's own second is done: a fax may still come stamped

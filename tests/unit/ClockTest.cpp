@@ -201,20 +201,22 @@ TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItNoMore)
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif" }));
 }
 
-// A clock set back by less than it runs until the next pass is past LastTime again by then, but
-// what it stamped meanwhile may lie below LastTime: that is offered too, once, and what was dealt
-// with before the clock went back is not.
+// A clock set back by less than it runs until the next pass (or set on again before it) is past
+// LastTime again by then, but what it stamped meanwhile may lie below LastTime: that is offered
+// too, once, and what was dealt with before the clock went back is not.
 struct SetBackCase {
     const char* name;
     bool whilePrompting; // else right after the pass
     int64_t seconds;
+    int64_t setOnBeforeTheNextPass;
 };
 
 void PrintTo(const SetBackCase& c, std::ostream* out) { *out << c.name; }
 
 const SetBackCase kSetBacks[] = {
-    { "WhileThePromptWaits", true, 15 },
-    { "RightAfterThePass", false, 35 },
+    { "WhileThePromptWaits", true, 15, 0 },
+    { "WhileThePromptWaitsThenSetOn", true, 15, 120 },
+    { "RightAfterThePass", false, 35, 0 },
 };
 
 class ClockSetBackByLessThanItRuns : public WatchPass, public testing::WithParamInterface<SetBackCase> {};
@@ -246,7 +248,7 @@ TEST_P(ClockSetBackByLessThanItRuns, OffersWhatItStampedBelowLastTime)
     if (!c.whilePrompting)
         setBack();
     // The clock runs on from where it was set back to, as the machine does.
-    StandIns().now = setBackTo + (StandIns().ticks - passBegan) / 1000;
+    StandIns().now = setBackTo + (StandIns().ticks - passBegan) / 1000 + c.setOnBeforeTheNextPass;
     ASSERT_GT(StandIns().now, kNow - 10) << "past LastTime again";
     Pass();
     Pass();

@@ -54,7 +54,7 @@ velkaron_windows_mutant(clock-set-back-taken-to-its-now app/WatchLoop.cpp
 # the next pass: unless the pass's end looks at it, what it stamped meanwhile below LastTime is
 # passed over.
 velkaron_windows_mutant(clock-set-back-while-asking-unseen app/WatchLoop.cpp
-    [=[(state.clockWentBackInPass || machineNow < state.clockAtPassEnd)]=]
+    [=[(state.lastTimeForASetBackInPass != INT64_MAX || machineNow < state.clockAtPassEnd)]=]
     [=[(machineNow < state.clockAtPassEnd)]=])
 
 # A clock seen set back takes LastTime back only where LastTime is ahead of it: one set back by
@@ -68,3 +68,9 @@ velkaron_windows_mutant(set-back-taken-back-only-ahead app/WatchLoop.cpp
 velkaron_windows_mutant(written-ahead-by-its-newest-stamp app/EntriesDealtWith.cpp
     [=[(stamp <= now || found->second.written == entry.time_write)]=]
     [=[(stamp <= now || true)]=])
+
+# A clock set back while the prompt waits and set on again before the next pass: judged by how far
+# it has run since the last pass alone, LastTime is not taken back below what it stamped meanwhile.
+velkaron_windows_mutant(set-back-in-a-pass-judged-at-the-next app/WatchLoop.cpp
+    [=[                    state.lastTimeForASetBackInPass);]=]
+    [=[                    INT64_MAX);]=])
