@@ -6,18 +6,18 @@
 
 namespace {
 
-bool Holds(const std::map<std::string, int64_t>& stamps, const FindData& entry, int64_t stamp)
+template <class Stamps> bool Holds(const Stamps& stamps, const FindData& entry, int64_t stamp)
 {
     const auto found = stamps.find(KeyOf(entry));
-    return found != stamps.end() && found->second == stamp;
+    return found != stamps.end() && found->second.stamp == stamp;
 }
 
-int64_t EraseBelow(std::map<std::string, int64_t>& stamps, int64_t stamp, int64_t kept = INT64_MIN)
+template <class Stamps> int64_t EraseBelow(Stamps& stamps, int64_t stamp, int64_t kept = INT64_MIN)
 {
     int64_t newestErased = INT64_MIN;
     for (auto it = stamps.begin(); it != stamps.end();) {
-        if (it->second < stamp && it->second != kept) {
-            newestErased = std::max(newestErased, it->second);
+        if (it->second.stamp < stamp && it->second.stamp != kept) {
+            newestErased = std::max(newestErased, it->second.stamp);
             it = stamps.erase(it);
         } else {
             ++it;
@@ -28,20 +28,22 @@ int64_t EraseBelow(std::map<std::string, int64_t>& stamps, int64_t stamp, int64_
 
 } // namespace
 
-bool CEntriesDealtWith::Cover(const FindData& entry, int64_t stamp, int64_t lastTime) const
+bool CEntriesDealtWith::Cover(const FindData& entry, int64_t stamp, int64_t lastTime, int64_t now) const
 {
     if (stamp < lastTime)
         return true;
     if (stamp == lastTime && (!m_bLastSecondKnown || stamp == m_secondDealtWith))
         return true;
-    return Holds(m_known, entry, stamp);
+    const auto found = m_known.find(KeyOf(entry));
+    return found != m_known.end() && found->second.stamp == stamp &&
+           (stamp <= now || found->second.written == entry.time_write);
 }
 
 // Of a second dealt with as a whole nothing needs noting: its entries cost nothing to remember.
 void CEntriesDealtWith::Note(const FindData& entry, int64_t stamp)
 {
     if (stamp != m_secondDealtWith)
-        m_noted[KeyOf(entry)] = stamp;
+        m_noted[KeyOf(entry)] = { stamp, entry.time_write };
 }
 
 bool CEntriesDealtWith::IsNoted(const FindData& entry, int64_t stamp) const
@@ -58,11 +60,12 @@ size_t CEntriesDealtWith::ForgetFurthestAhead(int64_t lastTime, size_t count)
 {
     std::vector<Stamps::iterator> ahead;
     for (auto it = m_known.begin(); it != m_known.end(); ++it)
-        if (it->second > lastTime)
+        if (it->second.stamp > lastTime)
             ahead.push_back(it);
     count = std::min(count, ahead.size());
-    std::partial_sort(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(count), ahead.end(),
-                      [](Stamps::iterator a, Stamps::iterator b) { return a->second > b->second; });
+    std::partial_sort(
+        ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(count), ahead.end(),
+        [](Stamps::iterator a, Stamps::iterator b) { return a->second.stamp > b->second.stamp; });
     for (size_t i = 0; i < count; ++i)
         m_known.erase(ahead[i]);
     return count;
@@ -83,7 +86,7 @@ void CEntriesDealtWith::ForgetLastSecondBeyondTheBound(int64_t lastTime, int64_t
         count = m_known.size();
     }
     for (auto it = m_known.begin(); it != m_known.end() && count != 0;) {
-        if (it->second == lastTime) {
+        if (it->second.stamp == lastTime) {
             it = m_known.erase(it);
             --count;
         } else {
@@ -99,7 +102,7 @@ void CEntriesDealtWith::PutOffPass(int64_t lastTime)
         return;
     }
     for (auto it = m_noted.begin(); it != m_noted.end();)
-        it = it->second != lastTime ? m_noted.erase(it) : std::next(it);
+        it = it->second.stamp != lastTime ? m_noted.erase(it) : std::next(it);
     EndPass(lastTime);
 }
 
@@ -123,7 +126,7 @@ void CEntriesDealtWith::Carry(const std::string& from, const std::string& to)
     const auto found = m_known.find(from);
     if (found == m_known.end())
         return;
-    const int64_t stamp = found->second;
+    const Met met = found->second;
     m_known.erase(found);
-    m_known[to] = stamp;
+    m_known[to] = met;
 }

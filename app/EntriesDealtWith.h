@@ -18,8 +18,10 @@
 // Until the first pass the entries of LastTime's own second are unknown: none of them is new.
 class CEntriesDealtWith {
 public:
-    // Whether LastTime and what earlier passes noted cover an entry with that newest time stamp.
-    bool Cover(const FindData& entry, int64_t stamp, int64_t lastTime) const;
+    // Whether LastTime and what earlier passes noted cover an entry with that newest time stamp,
+    // by the clock now: what is written to an entry stamped ahead of it cannot move that stamp on
+    // (as where the clock was set back while a writer was at it), but it moves its write time.
+    bool Cover(const FindData& entry, int64_t stamp, int64_t lastTime, int64_t now) const;
 
     // Notes an entry met in this pass; it counts from the next pass on.
     void Note(const FindData& entry, int64_t stamp);
@@ -70,7 +72,12 @@ public:
     void ForgetLastSecondBeyondTheBound(int64_t lastTime, int64_t now, size_t count);
 
 private:
-    typedef std::map<std::string, int64_t> Stamps; // by KeyOf, the newest time stamp met
+    // An entry as met: its newest time stamp, and its write time.
+    struct Met {
+        int64_t stamp;
+        int64_t written;
+    };
+    typedef std::map<std::string, Met> Stamps; // by KeyOf
 
     Stamps m_known;
     Stamps m_noted;

@@ -175,7 +175,7 @@ EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, 
                  Listing listing)
 {
     if (!state.known.IsNewBeyondStamps(entry, stamp) &&
-        state.known.dealtWith.Cover(entry, stamp, state.settings.LastTime))
+        state.known.dealtWith.Cover(entry, stamp, state.settings.LastTime, pass.now))
         return EntryKind::DealtWith;
     if (IsLeftToClock(entry, stamp, pass, state, listing))
         return EntryKind::LeftToClock;
@@ -435,11 +435,13 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
 // clock, and what lies between is new. The newest stamp met then is as good as unknown. Set back
 // while the program runs, the clock may have stamped what came since the last pass with seconds
 // before its own now: LastTime goes back below the earliest of them, as far as the machine has
-// run since that pass, so that those are new too.
-void KeepLastTimeBehindTheClock(WatchState& state, int64_t now, int64_t takenBackTo)
+// run since that pass, so that those are new too. So also where the clock is past LastTime again
+// but behind where it was last read: it was set back by less than the time since.
+void KeepLastTimeBehindTheClock(WatchState& state, int64_t now, int64_t takenBackTo, bool setBack)
 {
-    if (state.settings.LastTime > now) {
+    if (state.settings.LastTime > now || (setBack && state.settings.LastTime > takenBackTo)) {
         state.settings.LastTime = takenBackTo;
+        state.newestTime = std::min(state.newestTime, takenBackTo);
         // A second that the clock may still stamp in is left open; one below all it can have
         // stamped since the last pass holds only what was dealt with.
         if (takenBackTo < now)
@@ -457,15 +459,44 @@ void KeepLastTimeBehindTheClock(WatchState& state, int64_t now, int64_t takenBac
     state.timeInFile = std::min(state.timeInFile, state.settings.LastTime);
 }
 
-// The earliest second a clock set back since the last pass can have stamped, less one: it has run
-// at most as long as the machine since. Before the first pass, the clock's own second.
+// The earliest second a clock set back since that tick can have stamped by now, less one: it has
+// run at most as long as the machine since.
+int64_t LastTimeBelowWhatTheClockStampedSince(DWORD sinceTick, DWORD tick, int64_t now)
+{
+    const int64_t ranSeconds = (static_cast<int64_t>(static_cast<DWORD>(tick - sinceTick)) + 999) / 1000;
+    return now - ranSeconds - 1;
+}
+
+// ... since the last pass began, also where it was set back while that pass ran. Before the first
+// pass, the clock's own second.
 int64_t LastTimeForAClockSetBack(const WatchState& state, const PassContext& pass)
 {
     if (!state.passedBefore)
         return pass.now;
-    const int64_t ranSeconds =
-        (static_cast<int64_t>(static_cast<DWORD>(pass.tick - state.lastPassTick)) + 999) / 1000;
-    return pass.now - ranSeconds - 1;
+    return std::min(LastTimeBelowWhatTheClockStampedSince(state.lastPassTick, pass.tick, pass.now),
+                    state.lastTimeForASetBackInPass);
+}
+
+// Whether the clock was set back since the last pass began, as far as it shows: it went back
+// while that pass asked or opened, or it is behind where that pass left it. One set back by less
+// than the time between two looks at it does not show; what it stamps meanwhile goes by LastTime.
+bool IsTheClockSetBackSinceTheLastPass(const WatchState& state, int64_t machineNow)
+{
+    return state.passedBefore &&
+           (state.lastTimeForASetBackInPass != INT64_MAX || machineNow < state.clockAtPassEnd);
+}
+
+// What the clock says as the pass ends, for the next pass to see whether it was set back: then,
+// what came while the pass asked or opened may be stamped below its LastTime, from the earliest
+// second the clock can have stamped since the pass began. That is told now, as a clock set on
+// again before the next pass would hide it there.
+void LookAtTheClockAsThePassEnds(WatchState& state, const PassContext& pass)
+{
+    state.clockAtPassEnd = SecondsSince1970();
+    state.lastTimeForASetBackInPass = INT64_MAX;
+    if (state.clockAtPassEnd < pass.machineNow)
+        state.lastTimeForASetBackInPass = LastTimeBelowWhatTheClockStampedSince(
+            pass.tick, TickCount(), state.known.shareClock.Now(state.clockAtPassEnd));
 }
 
 // The settings file never says that the clock's own second is done: a fax may still come stamped
@@ -510,7 +541,7 @@ bool FindsTheSharesClockBehind(WatchState& state, PassContext& pass, int64_t mac
     if (now >= pass.now)
         return false;
     pass.now = now;
-    KeepLastTimeBehindTheClock(state, now, now);
+    KeepLastTimeBehindTheClock(state, now, now, false);
     return true;
 }
 
@@ -599,7 +630,8 @@ void RunWatchPass(WatchState& state)
                          {},
                          {},
                          state.known.MustWorkThroughLeftOver() };
-    KeepLastTimeBehindTheClock(state, pass.now, LastTimeForAClockSetBack(state, pass));
+    KeepLastTimeBehindTheClock(state, pass.now, LastTimeForAClockSetBack(state, pass),
+                               IsTheClockSetBackSinceTheLastPass(state, machineNow));
     state.passedBefore = true;
     state.lastPassTick = pass.tick;
     const bool askedByName = OffersWhatCameAheadOfTheListing(state, pass);
@@ -610,6 +642,7 @@ void RunWatchPass(WatchState& state)
         found = ListAndCount(state, pass);
     state.listingBrokenOff = found.brokenOff;
     if (askedByName || found.brokenOff) {
+        LookAtTheClockAsThePassEnds(state, pass);
         WaitForNextPass(state);
         return;
     }
@@ -628,6 +661,7 @@ void RunWatchPass(WatchState& state)
         if (decision.answer != Undecided && state.workLeftOver)
             state.answeredUpTo = std::max(state.answeredUpTo, std::min(found.newestMet, pass.now));
     }
+    LookAtTheClockAsThePassEnds(state, pass);
     WaitForNextPass(state);
 }
 

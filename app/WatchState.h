@@ -38,5 +38,9 @@ struct WatchState {
     // stamped what came in between.
     bool passedBefore = false;
     DWORD lastPassTick = 0;
+    int64_t clockAtPassEnd = 0; // this machine's clock as the last pass ended
+    // Where that was behind the clock as the pass began, the LastTime below all it can have
+    // stamped since; else INT64_MAX.
+    int64_t lastTimeForASetBackInPass = INT64_MAX;
     CSettingsClaim claim; // this process's turn to watch the folder
 };

@@ -41,8 +41,8 @@ velkaron_mutant(second-listing-notes-the-unmet app/WatchLoop.cpp "half-written f
 
 # The entries noted in LastTime's second are remembered under a stamp they do not have.
 velkaron_mutant(notes-under-a-wrong-stamp app/EntriesDealtWith.cpp "offered again in the same run"
-    [=[        m_noted[KeyOf(entry)] = stamp;]=]
-    [=[        m_noted[KeyOf(entry)] = stamp - 1;]=])
+    [=[        m_noted[KeyOf(entry)] = { stamp, entry.time_write };]=]
+    [=[        m_noted[KeyOf(entry)] = { stamp - 1, entry.time_write };]=])
 
 # The record follows the clock, not what the folder showed: the oracle works the bound out itself.
 velkaron_mutant(record-the-clock app/WatchLoop.cpp "LastTime recorded above what the folder showed"

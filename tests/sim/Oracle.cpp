@@ -283,11 +283,13 @@ void COracle::ClockSet(int64_t from, int64_t to)
 }
 
 // From the earliest second that the clock set back can have stamped since the last pass of the
-// process, as long as the machine has run since.
+// process, as long as the machine has run since, or since the set-back that pass saw.
 void COracle::TakeBackWithTheClock(int64_t lastPassStart)
 {
     const int64_t clock = m_clockAtPassStart;
-    const int64_t earliest = m_firstPassOfRun ? clock : clock - (m_passStart - lastPassStart + 999) / 1000;
+    const int64_t earliest = m_firstPassOfRun ? clock
+                                              : std::min(clock - (m_passStart - lastPassStart + 999) / 1000,
+                                                         m_earliestForASetBackInPass);
     for (Fax& fax : m_faxes)
         if (fax.offer == Fax::Certain && fax.stamp >= earliest && fax.mayReturn.empty())
             fax.mayReturn = "stamped at or after the clock it was set back to";
@@ -707,6 +709,12 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
         else if (m_dueAtStart.count(index) && (m_promptShown || ++fax.dueAtUnpromptedPasses > 1))
             fax.dueAtAnEndedPass = true;
     }
+    // A clock behind where it was as the pass began was set back while the pass ran: from here the
+    // program tells how far back it can have stamped since (a second lower here, as the two look
+    // at the clock a moment apart), as a clock set on before the next pass would hide it then.
+    const int64_t clock = m_world->Clock();
+    m_earliestForASetBackInPass =
+        clock < m_clockAtPassStart ? clock - (m_world->Tick() - m_passStart + 999) / 1000 - 1 : INT64_MAX;
     m_completedInRun = true;
     m_busyFloorOfOneBefore = m_busyFloorOfLast;
     m_busyFloorOfLast = m_busyFloor;

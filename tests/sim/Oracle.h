@@ -153,10 +153,12 @@ private:
     // that second as done, and writes it once the clock has left it.
     int64_t m_takenBackInRun = INT64_MIN;
     int64_t m_onDiskAtPassStart = 0;
-    bool m_clockSetBack = false;                 // since the last pass began
-    bool m_setBackSinceTheLastPass = false;      // between the start of the last pass and of this one
-    int64_t m_killedAt = -1;                     // the tick the last process ended
-    int64_t m_setBackAt = -1;                    // the tick of the clock's set-back that no pass has seen yet
+    bool m_clockSetBack = false;            // since the last pass began
+    bool m_setBackSinceTheLastPass = false; // between the start of the last pass and of this one
+    int64_t m_killedAt = -1;                // the tick the last process ended
+    int64_t m_setBackAt = -1;               // the tick of the clock's set-back that no pass has seen yet
+    // What the last pass's end showed the clock can have stamped.
+    int64_t m_earliestForASetBackInPass = INT64_MAX;
     bool m_endedBeforeTheSetBackWasSeen = false; // the last process, so that its listings saw nothing of it
     int64_t m_lastTimeInForce = 0;               // ... or the clock, where that is behind it
 

@@ -201,6 +201,91 @@ TEST_F(WatchPass, ClockSetBackOntoTheSecondOfAnOfferedFaxOffersItNoMore)
     EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif" }));
 }
 
+// A clock set back by less than it runs until the next pass (or set on again before it) is past
+// LastTime again by then, but what it stamped meanwhile may lie below LastTime: that is offered
+// too, once, and what was dealt with before the clock went back is not.
+struct SetBackCase {
+    const char* name;
+    bool whilePrompting; // else right after the pass
+    int64_t seconds;
+    int64_t setOnBeforeTheNextPass;
+};
+
+void PrintTo(const SetBackCase& c, std::ostream* out) { *out << c.name; }
+
+const SetBackCase kSetBacks[] = {
+    { "WhileThePromptWaits", true, 15, 0 },
+    { "WhileThePromptWaitsThenSetOn", true, 15, 120 },
+    { "RightAfterThePass", false, 35, 0 },
+};
+
+class ClockSetBackByLessThanItRuns : public WatchPass, public testing::WithParamInterface<SetBackCase> {};
+
+TEST_P(ClockSetBackByLessThanItRuns, OffersWhatItStampedBelowLastTime)
+{
+    const SetBackCase& c = GetParam();
+    m_state.settings.LastTime = kNow - 60;
+    const std::vector<FindData> before = { MakeEntry("alt.tif", kNow - 40, kNow - 40),
+                                           MakeEntry("neuer.tif", kNow - 10, kNow - 10) };
+    Lay(before);
+    Answer({ IDOK, IDOK, IDOK });
+    const DWORD passBegan = StandIns().ticks;
+    const int64_t setBackTo = kNow - c.seconds;
+    const auto setBack = [&] {
+        StandIns().now = setBackTo;
+        std::vector<FindData> after = before;
+        after.push_back(MakeEntry("danach.tif", setBackTo + 1, setBackTo + 1)); // come a second on
+        Lay(after);
+    };
+    bool setBackOnce = false;
+    if (c.whilePrompting)
+        WhilePrompting([&] {
+            if (!std::exchange(setBackOnce, true))
+                setBack();
+        });
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    if (!c.whilePrompting)
+        setBack();
+    // The clock runs on from where it was set back to, as the machine does.
+    StandIns().now = setBackTo + (StandIns().ticks - passBegan) / 1000 + c.setOnBeforeTheNextPass;
+    ASSERT_GT(StandIns().now, kNow - 10) << "past LastTime again";
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\alt.tif", "C:\\Faxe\\neuer.tif", "C:\\Faxe\\danach.tif" }));
+    StandIns().now += 30;
+    Pass();
+    EXPECT_EQ(Prompts(), 2) << "each once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClockSetBackByLessThanItRuns, testing::ValuesIn(kSetBacks),
+                         [](const testing::TestParamInfo<SetBackCase>& info) { return info.param.name; });
+
+// Written to after its offer, a fax stamped ahead of the clock keeps its newest stamp, as the clock
+// stamps the write below it (a clock set back while a writer is at it, or a share's clock ahead):
+// its write time shows the change, and the fax as it is now is offered again, once.
+TEST_F(WatchPass, FaxStampedAheadWrittenToAfterItsOfferIsOfferedAgain)
+{
+    m_state.settings.LastTime = kNow - 60;
+    const int64_t ahead = kNow + 3600;
+    Answer({ IDOK, IDOK, IDOK });
+    Lay({ MakeEntry("fax.tif", ahead, ahead) });
+    Pass();
+    StandIns().now += 10;
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    Lay({ MakeEntry("fax.tif", StandIns().now, ahead) });
+    // Not yet at rest by its stamp, ahead of the clock: the writer's bound lets it be shown.
+    StandIns().now += 31 * 60;
+    StandIns().ticks += 31 * 60 * 1000;
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax.tif", "C:\\Faxe\\fax.tif" }));
+    StandIns().now += 30;
+    Pass();
+    EXPECT_EQ(Prompts(), 2) << "not again while it stays as it is";
+}
+
 // Files stamped ahead cost nothing to make, and the pass remembers only so many: one beyond the
 // bound is not offered until the clock reaches it, and then it is new like any other.
 TEST_F(WatchPass, FileStampedAheadBeyondTheBoundWaitsForTheClock)

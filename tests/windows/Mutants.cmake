@@ -64,3 +64,28 @@ velkaron_windows_mutant(put-back-behind-lasttime-while-its-prompt-waits app/Entr
     [=[named.dealtIn < m_notification &&
                              !m_metNamedNew.count(it->first);]=]
     [=[named.dealtIn < m_notification;]=])
+
+# A clock set back while the prompt waits, by less than the wait after, is past LastTime again at
+# the next pass: unless the pass's end looks at it, what it stamped meanwhile below LastTime is
+# passed over.
+velkaron_windows_mutant(clock-set-back-while-asking-unseen app/WatchLoop.cpp
+    [=[(state.lastTimeForASetBackInPass != INT64_MAX || machineNow < state.clockAtPassEnd)]=]
+    [=[(machineNow < state.clockAtPassEnd)]=])
+
+# A clock seen set back takes LastTime back only where LastTime is ahead of it: one set back by
+# less than the wait stamps below LastTime what comes meanwhile.
+velkaron_windows_mutant(set-back-taken-back-only-ahead app/WatchLoop.cpp
+    [=[(setBack && state.settings.LastTime > takenBackTo)]=]
+    [=[(setBack && state.settings.LastTime > now)]=])
+
+# What is written to an entry stamped ahead of the clock leaves its newest stamp as it was: taken
+# by that stamp alone, the entry as written since is never offered.
+velkaron_windows_mutant(written-ahead-by-its-newest-stamp app/EntriesDealtWith.cpp
+    [=[(stamp <= now || found->second.written == entry.time_write)]=]
+    [=[(stamp <= now || true)]=])
+
+# A clock set back while the prompt waits and set on again before the next pass: judged by how far
+# it has run since the last pass alone, LastTime is not taken back below what it stamped meanwhile.
+velkaron_windows_mutant(set-back-in-a-pass-judged-at-the-next app/WatchLoop.cpp
+    [=[                    state.lastTimeForASetBackInPass);]=]
+    [=[                    INT64_MAX);]=])
