@@ -590,14 +590,13 @@ bool OffersWhatCameAheadOfTheListing(WatchState& state, const PassContext& pass)
             state.known.dealtWith.Remember(entry, NewestTimeOf(entry));
     }
     state.known.Asked(decision.notAsked);
-    // Within the span that a listing's answer covers, the answer also stands for what it asked
-    // about, so that the listings after do not offer them again once the memory at its bound has
-    // let go of them. It covers no more than that: what it did not ask about may be new.
+    // Where a listing's answer covers a span, it grows up to what this one asked about, so that the
+    // listings after do not offer those stamped above the flood again once the memory at its bound
+    // has let go of them (those below are let go last). It grows no lower: what lies there that it
+    // did not ask about, a file a writer was at work on, may be new.
     if (state.answeredUpTo > state.settings.LastTime)
-        for (const FindData& entry : offerable) {
-            state.answeredFrom = std::min(state.answeredFrom, NewestTimeOf(entry));
+        for (const FindData& entry : offerable)
             state.answeredUpTo = std::max(state.answeredUpTo, std::min(NewestTimeOf(entry), pass.now));
-        }
     return true;
 }
 

@@ -35,9 +35,11 @@ velkaron_windows_mutant(breaks-off-every-listing app/WatchLoop.cpp
 # the listings after offer them again.
 velkaron_windows_mutant(answer-by-name-covers-nothing app/WatchLoop.cpp
     [=[    if (state.answeredUpTo > state.settings.LastTime)
-        for (const FindData& entry : offerable) {]=]
+        for (const FindData& entry : offerable)
+            state.answeredUpTo = ]=]
     [=[    if (false)
-        for (const FindData& entry : offerable) {]=])
+        for (const FindData& entry : offerable)
+            state.answeredUpTo = ]=])
 
 # The answer that covers a flood covers all stamped above LastTime, not only from the oldest entry
 # its pass left: a fax moved in later with older stamps, unnamed, is taken for answered.
