@@ -242,8 +242,13 @@ bool CEntryKnowledge::IsNamedNew(const FindData& entry, int64_t stamp) const
 // The names taken at the start of a pass were given before its own notification began.
 bool CEntryKnowledge::IsNamedSinceLastPass(const FindData& entry, int64_t stamp) const
 {
+    return IsNamedSince(m_notification - 1, entry, stamp);
+}
+
+bool CEntryKnowledge::IsNamedSince(uint32_t notification, const FindData& entry, int64_t stamp) const
+{
     const Named* named = Find(entry);
-    return named && named->namedIn + 1 == m_notification && IsNamedNew(entry, stamp);
+    return named && named->namedIn >= notification && IsNamedNew(entry, stamp);
 }
 
 void CEntryKnowledge::Decide(const FindData& entry, int64_t stamp, bool mustKeep, bool namesMayCome)

@@ -67,8 +67,11 @@ public:
     // Whether the notification named the entry as moved in, made or renamed to since it was last
     // dealt with: new whatever its stamps.
     bool IsNamedNew(const FindData& entry, int64_t stamp) const;
-    // ... and named so by the notification that watched the folder since the last pass.
+    // ... and named so by the notification that watched the folder since the last pass, or by
+    // one since the notification of a given pass (one named by it came after that pass's listing).
     bool IsNamedSinceLastPass(const FindData& entry, int64_t stamp) const;
+    bool IsNamedSince(uint32_t notification, const FindData& entry, int64_t stamp) const;
+    uint32_t Notification() const { return m_notification; }
     // The pass decides on an entry it met: offered, or never to be offered. Its names count as
     // dealt with once the pass has asked; a pass whose prompt could not be shown leaves them.
     void Decide(const FindData& entry, int64_t stamp, bool mustKeep, bool namesMayCome);

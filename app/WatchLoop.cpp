@@ -160,15 +160,26 @@ bool IsCostlyToJudge(const FindData& entry, int64_t stamp, const PassContext& pa
     return looksForWriter || pass.types.WouldAsk(entry);
 }
 
-// A flood is asked about once: what a pass left over, stamped up to the newest entry it met (and
-// at most up to its clock), is dealt with by its answer while the passes after it work through
-// the rest, so that the user is not asked again and again; LastTime passing that stamp ends it.
-// What came since, stamped later or named by the notification since the last pass, raises a
-// prompt of its own.
+// A flood is asked about once: what a pass left over, stamped from the oldest entry it left up to
+// the newest it met (and at most up to its clock), is dealt with by its answer while the passes
+// after it work through the rest, so that the user is not asked again and again; LastTime passing
+// that stamp ends it. What came since, stamped outside that span or named by the notification
+// since that pass, raises a prompt of its own: also one moved in with older stamps, and one named
+// since whose own prompt could not be shown.
 bool IsCoveredByAnAnswer(const FindData& entry, int64_t stamp, const WatchState& state)
 {
-    return stamp <= state.answeredUpTo && stamp > state.settings.LastTime &&
-           !state.known.IsNamedSinceLastPass(entry, stamp);
+    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo && stamp > state.settings.LastTime &&
+           !state.known.IsNamedSince(state.answeredIn, entry, stamp);
+}
+
+// The answer of a pass that left work over. One given while an earlier answer still covers a span
+// adds to it.
+void CoverByTheAnswer(WatchState& state, int64_t oldestLeft, int64_t newestMet, int64_t now)
+{
+    const bool covering = state.answeredUpTo > state.settings.LastTime;
+    state.answeredFrom = covering ? std::min(state.answeredFrom, oldestLeft) : oldestLeft;
+    state.answeredUpTo = std::max(state.answeredUpTo, std::min(newestMet, now));
+    state.answeredIn = state.known.Notification();
 }
 
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
@@ -599,19 +610,26 @@ bool OffersWhatCameAheadOfTheListing(WatchState& state, const PassContext& pass)
     const Decision decision = AskWhetherToShow(found);
     if (decision.answer == Undecided)
         return true;
-    if (decision.answer == Show) {
-        CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
-        for (const FindData& entry : offerable)
-            if (!WasNotAsked(entry, decision) && !opener.OpenIfStillSafe(entry))
-                state.known.NotShown(entry);
+    CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
+    for (const FindData& entry : offerable) {
+        if (WasNotAsked(entry, decision))
+            continue;
+        // Remembered as dealt with until LastTime passes it, so that the listings after do not
+        // offer it again: its stamps may lie in LastTime's own second or above, where the flood's
+        // rest holds LastTime.
+        if (decision.answer == Show && !opener.OpenIfStillSafe(entry))
+            state.known.NotShown(entry);
+        else if (NewestTimeOf(entry) >= state.settings.LastTime)
+            state.known.dealtWith.Remember(entry, NewestTimeOf(entry));
     }
     state.known.Asked(decision.notAsked);
-    // As every answer while a flood is worked through, it stands for what is stamped up to what it
-    // asked about, so that the listings after do not offer them again.
-    int64_t newest = INT64_MIN;
-    for (const FindData& entry : offerable)
-        newest = std::max(newest, NewestTimeOf(entry));
-    state.answeredUpTo = std::max(state.answeredUpTo, std::min(newest, pass.now));
+    // Where a listing's answer covers a span, it grows up to what this one asked about, so that the
+    // listings after do not offer those stamped above the flood again once the memory at its bound
+    // has let go of them (those below are let go last). It grows no lower: what lies there that it
+    // did not ask about, a file a writer was at work on, may be new.
+    if (state.answeredUpTo > state.settings.LastTime)
+        for (const FindData& entry : offerable)
+            state.answeredUpTo = std::max(state.answeredUpTo, std::min(NewestTimeOf(entry), pass.now));
     return true;
 }
 
@@ -659,7 +677,7 @@ void RunWatchPass(WatchState& state)
             Record(state, lastTimeToBe, pass.now, found.oldestLeft);
         }
         if (decision.answer != Undecided && state.workLeftOver)
-            state.answeredUpTo = std::max(state.answeredUpTo, std::min(found.newestMet, pass.now));
+            CoverByTheAnswer(state, found.oldestLeft, found.newestMet, pass.now);
     }
     LookAtTheClockAsThePassEnds(state, pass);
     WaitForNextPass(state);

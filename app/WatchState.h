@@ -32,8 +32,11 @@ struct WatchState {
     bool askingPutOff = false;     // the last pass waited for a second look before it asked
     bool workLeftOver = false;     // the last pass left new entries to the next
     bool listingBrokenOff = false; // ... and broke its listing off for a change
-    // While passes work through what one left over: the newest stamp that its answer covers.
+    // While passes work through what one left over: the stamps that its answer covers, from the
+    // oldest it left over, and the notification of its pass, whose names came before its listing.
+    int64_t answeredFrom = INT64_MAX;
     int64_t answeredUpTo = INT64_MIN;
+    uint32_t answeredIn = 0;
     // The tick the last pass of this process began at, if any: a clock set back since may have
     // stamped what came in between.
     bool passedBefore = false;

@@ -556,3 +556,71 @@ TEST_F(WatchPass, FaxesDroppedOneAfterAnotherIntoAFloodAreEachAskedAboutOnce)
     EXPECT_EQ(Prompts(), 1 + faxes);
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 10, 30));
 }
+
+// A fax that comes after the answer that covers a flood being worked through, while a file that a
+// writer holds keeps LastTime below both: it was not there when the user answered, and raises a
+// prompt of its own, however its stamps lie and whatever became of its first prompt; once shown,
+// the listings after do not offer it again.
+enum class FaxStamp { BelowTheFlood, InTheFlood, InLastTimesSecond };
+
+struct AfterTheAnswerCase {
+    const char* name;
+    FaxStamp stamp;
+    std::vector<NotifiedName> names; // what the notification gives for it; none on some shares
+    std::vector<int> answers;        // after the flood's
+    int prompts;                     // in all, the flood's included
+};
+
+const AfterTheAnswerCase kAfterTheAnswer[] = {
+    { "MovedInBelowTheFloodUnnamed", FaxStamp::BelowTheFlood, {}, { IDOK }, 2 },
+    { "NamedItsFirstPromptNotShown",
+      FaxStamp::InTheFlood,
+      { { NotifiedName::Added, L"zfax.pdf" } },
+      { -1, IDOK },
+      3 },
+    { "RenamedFromADotNameInLastTimesSecond",
+      FaxStamp::InLastTimesSecond,
+      { { NotifiedName::RenamedFrom, L".zfax.pdf.part" }, { NotifiedName::RenamedTo, L"zfax.pdf" } },
+      { IDOK },
+      2 },
+};
+
+void PrintTo(const AfterTheAnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class ComeAfterTheFloodsAnswer : public WatchPass, public testing::WithParamInterface<AfterTheAnswerCase> {};
+
+TEST_P(ComeAfterTheFloodsAnswer, IsOfferedOnce)
+{
+    const AfterTheAnswerCase& c = GetParam();
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    std::vector<FindData> folder = Flood(FloodShape::InNameOrder, now);
+    folder.insert(folder.begin(), MakeEntry("0eilig.pdf", now - 600, now - 600));
+    Lay(folder);
+    StandIns().beingWritten = { "0eilig.pdf" };
+    std::vector<int> answers = { IDCANCEL };
+    answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+    Answer(answers);
+    Pass();
+    ASSERT_TRUE(m_state.workLeftOver);
+    ASSERT_EQ(Prompts(), 1);
+    ASSERT_EQ(m_state.settings.LastTime, now - 601) << "held below the writer's file";
+
+    const int64_t stamp = c.stamp == FaxStamp::BelowTheFlood ? now - 500
+                          : c.stamp == FaxStamp::InTheFlood  ? now - 300
+                                                             : m_state.settings.LastTime;
+    Folder().push_back(MakeEntry("zfax.pdf", stamp, stamp));
+    if (!c.names.empty())
+        StandIns().changes.push_back({ StandIns().ticks + 500, false, c.names });
+    PassUntilWorkedThrough();
+    for (int i = 0; i < 3; ++i)
+        Pass();
+    EXPECT_EQ(Prompts(), c.prompts);
+    EXPECT_EQ(Count(Opened(), "C:\\Faxe\\zfax.pdf"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComeAfterTheFloodsAnswer, testing::ValuesIn(kAfterTheAnswer),
+                         [](const testing::TestParamInfo<AfterTheAnswerCase>& info) {
+                             return info.param.name;
+                         });

@@ -34,8 +34,32 @@ velkaron_windows_mutant(breaks-off-every-listing app/WatchLoop.cpp
 # An answer about entries found by their names does not stand for what is stamped up to them:
 # the listings after offer them again.
 velkaron_windows_mutant(answer-by-name-covers-nothing app/WatchLoop.cpp
-    [=[    state.answeredUpTo = std::max(state.answeredUpTo, std::min(newest, pass.now));]=]
-    [=[]=])
+    [=[    if (state.answeredUpTo > state.settings.LastTime)
+        for (const FindData& entry : offerable)
+            state.answeredUpTo = ]=]
+    [=[    if (false)
+        for (const FindData& entry : offerable)
+            state.answeredUpTo = ]=])
+
+# The answer that covers a flood covers all stamped above LastTime, not only from the oldest entry
+# its pass left: a fax moved in later with older stamps, unnamed, is taken for answered.
+velkaron_windows_mutant(answer-covers-from-lasttime app/WatchLoop.cpp
+    [=[    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo]=]
+    [=[    return stamp <= state.answeredUpTo]=])
+
+# The answer that covers a flood takes what was named before the last pass for there at the
+# answer: a fax named since, whose first prompt could not be shown, is taken for answered.
+velkaron_windows_mutant(answer-covers-the-named-since app/WatchLoop.cpp
+    [=[!state.known.IsNamedSince(state.answeredIn, entry, stamp);]=]
+    [=[!state.known.IsNamedSinceLastPass(entry, stamp);]=])
+
+# What the pass that asks by name dealt with is not remembered: one stamped in LastTime's own
+# second is offered again by the listing after.
+velkaron_windows_mutant(asked-by-name-not-remembered app/WatchLoop.cpp
+    [=[        else if (NewestTimeOf(entry) >= state.settings.LastTime)
+            state.known.dealtWith.Remember(]=]
+    [=[        else if (false)
+            state.known.dealtWith.Remember(]=])
 
 # The entries of LastTime's own second, too many to remember, taken as dealt with while the clock
 # is still in that second: a fax stamped in it afterwards would be passed over.
