@@ -26,7 +26,10 @@ public:
     // Notes an entry met in this pass; it counts from the next pass on.
     void Note(const FindData& entry, int64_t stamp);
     // Remembers at once an entry dealt with by a pass that did not list the folder.
-    void Remember(const FindData& entry, int64_t stamp) { m_known[KeyOf(entry)] = stamp; }
+    void Remember(const FindData& entry, int64_t stamp)
+    {
+        m_known[KeyOf(entry)] = { stamp, entry.time_write };
+    }
     bool IsNoted(const FindData& entry, int64_t stamp) const;
     // Forgets this pass's notes of entries older than a stamp, but those of LastTime's own
     // second; gives the newest stamp forgotten, or INT64_MIN for none.
