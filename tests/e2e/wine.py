@@ -68,6 +68,25 @@ def start_display(case):
     return name
 
 
+# Wine's own programs and libraries in a prefix, 1.2 GB that it only reads once the prefix is made.
+PREFIX_LIBRARIES = [os.path.join("drive_c", "windows", folder) for folder in ("system32", "syswow64", "winsxs")]
+
+
+def copy_prefix(template, prefix):
+    """A prefix of its own, from template: its libraries linked, as copying them took seconds of
+    each case; what Wine writes (the registry, the profile, the folders of temporary files)
+    copied."""
+    libraries = [os.path.join(template, folder) + os.sep for folder in PREFIX_LIBRARIES]
+
+    def copy_or_link(source, target):
+        if any(source.startswith(folder) for folder in libraries):
+            os.link(source, target)
+        else:
+            shutil.copy2(source, target)
+
+    shutil.copytree(template, prefix, symlinks=True, copy_function=copy_or_link)
+
+
 def wine_env(prefix, display, **more):
     return dict(os.environ, WINEPREFIX=prefix, DISPLAY=display, WINEDEBUG="-all", **more)
 
@@ -96,7 +115,7 @@ class WineCase(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="velkaron-e2e-")
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
         self.prefix = os.path.join(self.dir, "prefix")
-        shutil.copytree(TEMPLATE_PREFIX, self.prefix, symlinks=True)
+        copy_prefix(TEMPLATE_PREFIX, self.prefix)
         self.display = start_display(self)
         self.env = wine_env(self.prefix, self.display, **self._locale_env())
         self.addCleanup(self._end_wine)
