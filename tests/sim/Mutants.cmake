@@ -154,12 +154,6 @@ velkaron_mutant(rename-of-the-dealt-with-offered app/EntryKnowledge.cpp "offered
     [=[    const bool offer = from.empty() || IsYetToBeOffered(from);]=]
     [=[    const bool offer = true;]=])
 
-# The settings file says the clock's own second is done: a fax of that second that comes right
-# after the pass is older than the record after a stop.
-velkaron_mutant(records-the-clocks-own-second app/WatchLoop.cpp "lost"
-    [=[    int64_t inFile = std::min(time, now - 1);]=]
-    [=[    int64_t inFile = std::min(time, now);]=])
-
 # A pass whose prompt could not be shown records its entries as dealt with.
 velkaron_mutant(records-what-was-not-shown app/WatchLoop.cpp "lost"
     [=[        if (decision.answer != Undecided || found.offerable == 0) {]=]

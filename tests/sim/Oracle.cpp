@@ -165,6 +165,11 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     // Named as come, it is new to the program whatever its stamps, also where it was there before.
     if (fax.offer == Fax::Certain && !fax.present && thing.named)
         fax.mayReturn = "moved out and in again, named as come";
+    // Its newest stamp ahead of the clock, written anew: what is written to such an entry cannot
+    // move that stamp, so a program goes by its write time too, and it is new again.
+    if (fax.offer == Fax::Certain && fax.write != thing.write && fax.stamp > m_world->ClockAt(changedTick))
+        fax.mayReturn = "written anew under its name and newest stamp, ahead of the clock";
+    fax.write = thing.write;
     m_present[key.first] = found->second;
     m_lastVersion[key.first] = found->second;
     Say(std::string("there: ") + (thing.folder ? "folder \"" : "file \"") + thing.name + "\" write " +

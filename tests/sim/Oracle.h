@@ -92,6 +92,7 @@ private:
         bool listed = false;           // present when a pass began or while one ran: it may have been met
         bool named = false;            // the program's notification named it as come: new whatever its stamps
         bool cameWithOldStamp = false; // stamped before the clock when it came
+        int64_t write = 0;             // its write time when it was last there
     };
 
     Fax* Current(const std::string& name);

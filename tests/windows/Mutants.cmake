@@ -113,3 +113,10 @@ velkaron_windows_mutant(written-ahead-by-its-newest-stamp app/EntriesDealtWith.c
 velkaron_windows_mutant(set-back-in-a-pass-judged-at-the-next app/WatchLoop.cpp
     [=[                    state.lastTimeForASetBackInPass);]=]
     [=[                    INT64_MAX);]=])
+
+# The settings file says the clock's own second is done: a fax of that second that comes right
+# after the pass is older than the record after a stop. (The simulation's worlds meet it only
+# after thousands of seeds; the unit tables at once.)
+velkaron_windows_mutant(records-the-clocks-own-second app/WatchLoop.cpp
+    [=[    int64_t inFile = std::min(time, now - 1);]=]
+    [=[    int64_t inFile = std::min(time, now);]=])
