@@ -89,3 +89,9 @@ velkaron_windows_mutant(written-ahead-by-its-newest-stamp app/EntriesDealtWith.c
 velkaron_windows_mutant(set-back-in-a-pass-judged-at-the-next app/WatchLoop.cpp
     [=[                    state.lastTimeForASetBackInPass);]=]
     [=[                    INT64_MAX);]=])
+
+# The quiet second before the pass vouches for what came while the folder was listed: a file
+# copied in with its old stamps meanwhile is opened while its writer still appends to it.
+velkaron_windows_mutant(quiet-second-vouches-for-what-came-while-listed app/WatchLoop.cpp
+    [=[    if (!pass.tookOnTheQuietSecond || !state.folderChanges.HasChanged())]=]
+    [=[    if (!pass.tookOnTheQuietSecond || true)]=])
