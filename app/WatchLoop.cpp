@@ -59,7 +59,8 @@ struct PassContext {
     int64_t now;        // by the share's clock, which stamps its entries
     int64_t machineNow; // by this machine's, never ahead of the share's as learnt
     DWORD tick;
-    bool afterQuietSecond; // the folder's notification saw no change for a second before it
+    bool afterQuietSecond;             // the folder's notification saw no change for a second before it
+    mutable bool tookOnTheQuietSecond; // an entry of the listing at hand was at rest by it alone
     COwnFiles ownFiles;
     mutable CTypeVerdicts types; // what the system said of types, in this pass
     mutable CWorkBound work;     // of the listing at hand
@@ -114,6 +115,7 @@ bool IsAtRest(const FindData& entry, const PassContext& pass, WatchState& state)
     if (!pass.afterQuietSecond || stamp >= pass.machineNow)
         return false;
     state.known.beingWritten.SeenAtRest(entry, pass.tick);
+    pass.tookOnTheQuietSecond = true;
     return true;
 }
 
@@ -340,15 +342,33 @@ int64_t TimeToRecord(const WatchState& state, const PassContext& pass, const Fin
 // in the listing can hold that below entries already passed: the listing is made again, noting
 // from there. Writers rarely hold files older than the newest, so this is rarely needed, and a
 // listing of its own is enough in all but a race with a second writer.
-Findings ListAndCount(WatchState& state, const PassContext& pass)
+Findings ListAndCountWithinThePass(WatchState& state, const PassContext& pass)
 {
-    state.known.beingWritten.BeginPass();
+    pass.tookOnTheQuietSecond = false;
     Findings found = ListAndCountOnce(state, pass, INT64_MAX);
     for (int again = 0; again < 2 && found.listed && !found.brokenOff &&
                         found.newestUnnoted >= TimeToRecord(state, pass, found);
          ++again)
         found = ListAndCountOnce(state, pass, TimeToRecord(state, pass, found));
     return found;
+}
+
+Findings ListAndCount(WatchState& state, const PassContext& pass)
+{
+    state.known.beingWritten.BeginPass();
+    return ListAndCountWithinThePass(state, pass);
+}
+
+// The quiet second showed the folder unchanged up to the listing, not during it: an entry that
+// came while the folder was listed, stamped well before (a copy that keeps its stamps), may still
+// be written. Where the folder changed meanwhile, what the listing took on the quiet second alone
+// waits for its second look, a second on, as after any wait that showed nothing.
+bool ChangedWhileTakenOnTheQuietSecond(WatchState& state, PassContext& pass)
+{
+    if (!pass.tookOnTheQuietSecond || !state.folderChanges.HasChanged())
+        return false;
+    pass.afterQuietSecond = false;
+    return true;
 }
 
 // Any other result, such as -1 for a dialog that could not be created, leaves the pass
@@ -644,6 +664,7 @@ void RunWatchPass(WatchState& state)
                          machineNow,
                          TickCount(),
                          state.quietBeforePass,
+                         false,
                          COwnFiles(state.settingsPath, state.searchPattern),
                          {},
                          {},
@@ -658,6 +679,8 @@ void RunWatchPass(WatchState& state)
         found = ListAndCount(state, pass);
     if (!askedByName && !found.brokenOff && FindsTheSharesClockBehind(state, pass, machineNow))
         found = ListAndCount(state, pass);
+    if (!askedByName && !found.brokenOff && ChangedWhileTakenOnTheQuietSecond(state, pass))
+        found = ListAndCountWithinThePass(state, pass);
     state.listingBrokenOff = found.brokenOff;
     if (askedByName || found.brokenOff) {
         LookAtTheClockAsThePassEnds(state, pass);

@@ -131,11 +131,6 @@ velkaron_mutant(gives-up-on-a-writer-too-soon app/EntriesBeingWritten.cpp "half-
     [=[const int64_t kLongestWrite = 30 * 60;]=]
     [=[const int64_t kLongestWrite = 60;]=])
 
-# The pass's own second taken for at rest after a quiet second: a file may still come or grow in it.
-velkaron_mutant(own-second-at-rest app/WatchLoop.cpp "half-written file opened"
-    [=[    if (!pass.afterQuietSecond || stamp >= pass.machineNow)]=]
-    [=[    if (!pass.afterQuietSecond || stamp > pass.machineNow)]=])
-
 # A settle that reached its bound is taken for a quiet second: the folder never paused.
 velkaron_mutant(bound-taken-for-quiet app/WaitForChange.cpp "half-written file opened"
     [=[        if (elapsed >= bound)

@@ -515,3 +515,59 @@ TEST_P(WriterFile, HoldsLastTimeBelowItAndTheFaxItBecomesIsOffered)
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriterFile, testing::ValuesIn(kWriterFiles),
                          [](const testing::TestParamInfo<WriterFileCase>& info) { return info.param.name; });
+
+// A file that comes while the folder is listed, stamped well before (a copy that keeps its stamps),
+// is not vouched for by the quiet second before that listing: it is opened once it is at rest, not
+// while its writer still appends, and the fax beside it is not lost or asked about twice.
+struct ArrivalWhileListedCase {
+    const char* name;
+    int passesWhileAppended;
+    int prompts;
+};
+
+const ArrivalWhileListedCase kArrivalsWhileListed[] = {
+    { "Complete", 0, 1 },
+    { "StillAppendedTo", 3, 2 },
+};
+
+void PrintTo(const ArrivalWhileListedCase& c, std::ostream* os) { *os << c.name; }
+
+class ArrivalWhileListed : public WatchPass, public testing::WithParamInterface<ArrivalWhileListedCase> {};
+
+TEST_P(ArrivalWhileListed, IsOpenedOnlyOnceAtRest)
+{
+    const ArrivalWhileListedCase& c = GetParam();
+    const int64_t now = StandIns().now;
+    const std::string pattern(m_state.searchPattern);
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay({ MakeEntry("fax0001.pdf", now - 2, now - 2) });
+    bool arrived = false;
+    StandIns().whileListing = [&] {
+        if (arrived)
+            return;
+        arrived = true;
+        ArriveWhileListing(pattern, MakeEntry("zz002.jpg", now - 20, now - 20));
+        StandIns().changes.push_back({ StandIns().ticks, false, { { NotifiedName::Added, L"zz002.jpg" } } });
+    };
+    Answer({ IDOK, IDOK });
+    Pass();
+    for (int i = 0; i < c.passesWhileAppended; ++i) {
+        for (FindData& entry : Folder())
+            if (std::string(entry.name) == "zz002.jpg")
+                entry.size += 4096;
+        // Appended to every fraction of a second, the folder shows no quiet second meanwhile.
+        PassUnsettled();
+        EXPECT_EQ(std::count(Opened().begin(), Opened().end(), "C:\\Faxe\\zz002.jpg"), 0)
+            << "opened while appended to";
+    }
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.pdf", "C:\\Faxe\\zz002.jpg" }));
+    EXPECT_EQ(Prompts(), c.prompts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrivalWhileListed, testing::ValuesIn(kArrivalsWhileListed),
+                         [](const testing::TestParamInfo<ArrivalWhileListedCase>& info) {
+                             return info.param.name;
+                         });

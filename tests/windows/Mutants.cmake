@@ -120,3 +120,17 @@ velkaron_windows_mutant(set-back-in-a-pass-judged-at-the-next app/WatchLoop.cpp
 velkaron_windows_mutant(records-the-clocks-own-second app/WatchLoop.cpp
     [=[    int64_t inFile = std::min(time, now - 1);]=]
     [=[    int64_t inFile = std::min(time, now);]=])
+
+# The quiet second before the pass vouches for what came while the folder was listed: a file
+# copied in with its old stamps meanwhile is opened while its writer still appends to it.
+velkaron_windows_mutant(quiet-second-vouches-for-what-came-while-listed app/WatchLoop.cpp
+    [=[    if (!pass.tookOnTheQuietSecond || !state.folderChanges.HasChanged())]=]
+    [=[    if (!pass.tookOnTheQuietSecond || state.folderChanges.IsOpen())]=])
+
+# The pass's own second taken for at rest after a quiet second: a file may still come or grow in it.
+# What comes while the folder is listed the folder's notification shows as well, so the simulation
+# no longer meets this alone; a file begun in that second behind a learnt lead of the share's clock
+# shows it.
+velkaron_windows_mutant(own-second-at-rest app/WatchLoop.cpp
+    [=[    if (!pass.afterQuietSecond || stamp >= pass.machineNow)]=]
+    [=[    if (!pass.afterQuietSecond || stamp > pass.machineNow)]=])
