@@ -173,8 +173,9 @@ class WineCase(unittest.TestCase):
                 shown.append(window)
         return shown
 
-    def prompt(self, timeout=30.0):
-        """The prompt's window, once it is shown; None when it does not come."""
+    def prompt(self, timeout=60.0):
+        """The prompt's window, once it is shown; None when it does not come. The default wait is long
+        enough for a Wine start on two loaded cores; a wait for no prompt names its own."""
         found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN),
                          timeout)
         return found[0] if found else None
