@@ -102,6 +102,15 @@ protected:
         StandIns().changes.push_back({ StandIns().ticks, false, std::move(names) });
         Lay(std::move(entries));
     }
+    // That change once, while the next prompt waits.
+    void ChangeWhileTheNextPromptWaits(Names names, std::vector<FindData> entries)
+    {
+        WhilePrompting(
+            [this, names = std::move(names), entries = std::move(entries), done = false]() mutable {
+                if (!std::exchange(done, true))
+                    Change(names, entries);
+            });
+    }
 };
 
 class NamedChanges : public NamesGiven, public testing::WithParamInterface<NamesCase> {};
@@ -169,12 +178,8 @@ TEST_F(NamedChanges, RenamedIntoPlaceWhileThePromptWaitsIsOpenedOnce)
 {
     Lay({ kFirst });
     Answer({ IDOK, IDOK, IDOK });
-    bool renamed = false;
-    WhilePrompting([&] {
-        if (!std::exchange(renamed, true))
-            Change(Renamed(L"fax0002.tmp", L"fax0002.tif"),
-                   { kFirst, MakeEntry("fax0002.tif", T - 100, T - 100) });
-    });
+    ChangeWhileTheNextPromptWaits(Renamed(L"fax0002.tmp", L"fax0002.tif"),
+                                  { kFirst, MakeEntry("fax0002.tif", T - 100, T - 100) });
     Pass();
     Pass();
     Pass();
@@ -208,11 +213,7 @@ TEST_P(RenamedWhileAsked, IsOpenedOnceUnderItsNewName)
         if (std::string(entry.name) == "fax0001.tif")
             std::snprintf(entry.name, sizeof entry.name, "fax0001-neu.tif");
     Answer({ IDOK, IDOK, IDOK });
-    bool once = false;
-    WhilePrompting([&] {
-        if (!std::exchange(once, true))
-            Change(Renamed(L"fax0001.tif", L"fax0001-neu.tif"), renamed);
-    });
+    ChangeWhileTheNextPromptWaits(Renamed(L"fax0001.tif", L"fax0001-neu.tif"), renamed);
     Pass();
     EXPECT_EQ(Opened(), c.opened);
     Pass();
@@ -235,12 +236,8 @@ TEST_F(NamesGiven, FaxMovedInRenamedWhileItsPromptWaitsIsOpenedUnderItsNewName)
     Answer({ IDOK, IDOK, IDOK });
     Pass();
     Change({ Added(L"fax0002.tif") }, { kFirst, MakeEntry("fax0002.tif", T - 7200, T - 7200) });
-    bool once = false;
-    WhilePrompting([&] {
-        if (!std::exchange(once, true))
-            Change(Renamed(L"fax0002.tif", L"fax0002-neu.tif"),
-                   { kFirst, MakeEntry("fax0002-neu.tif", T - 7200, T - 7200) });
-    });
+    ChangeWhileTheNextPromptWaits(Renamed(L"fax0002.tif", L"fax0002-neu.tif"),
+                                  { kFirst, MakeEntry("fax0002-neu.tif", T - 7200, T - 7200) });
     Pass();
     Pass();
     Pass();
@@ -255,12 +252,8 @@ TEST_F(NamedChanges, PutBackWhileThePromptWaitsIsOpenedOnce)
 {
     Lay({ MakeEntry("alt.tif", T - 300, T - 300), kFirst });
     Answer({ IDOK, IDOK, IDOK });
-    bool putBack = false;
-    WhilePrompting([&] {
-        if (!std::exchange(putBack, true))
-            Change({ { NotifiedName::Removed, L"alt.tif" }, Added(L"alt.tif") },
-                   { MakeEntry("alt.tif", T - 200, T - 200), kFirst });
-    });
+    ChangeWhileTheNextPromptWaits({ { NotifiedName::Removed, L"alt.tif" }, Added(L"alt.tif") },
+                                  { MakeEntry("alt.tif", T - 200, T - 200), kFirst });
     Pass();
     Pass();
     Pass();
@@ -277,12 +270,8 @@ TEST_F(NamedChanges, PutBackBehindLastTimeWhileItsPromptWaitsIsOfferedByTheNextP
     Answer({ IDOK, IDOK, IDOK, IDOK });
     Pass();
     Lay({ kFirst, MakeEntry("fax0002.tif", T + 10, T + 10) });
-    bool putBack = false;
-    WhilePrompting([&] {
-        if (!std::exchange(putBack, true))
-            Change({ { NotifiedName::Removed, L"fax0002.tif" }, Added(L"fax0002.tif") },
-                   { kFirst, MakeEntry("fax0002.tif", T - 100, T - 100) });
-    });
+    ChangeWhileTheNextPromptWaits({ { NotifiedName::Removed, L"fax0002.tif" }, Added(L"fax0002.tif") },
+                                  { kFirst, MakeEntry("fax0002.tif", T - 100, T - 100) });
     Pass();
     Pass();
     Pass();
