@@ -80,12 +80,14 @@ public:
     void Asked(const std::vector<std::string>& notAsked);
     void NotShown(const FindData& entry);
     // The entries that the pass's first listing offered and noted or took as new beyond their
-    // stamps, and that the opens met by the same name: one the opens no longer find was renamed
-    // or moved out while the prompt waited, and was not shown; a rename from its old name brings
-    // it anew. Where the opens ended in the folder itself, every entry was shown there. Not the
-    // others, so that a first start on a large folder keeps no list of its entries.
+    // stamps, and those of them that the opens take to open: one they do not take was not shown.
+    // They no longer find it by its name (renamed or moved out while the prompt waited: a rename
+    // from its old name brings it anew), or find another file under it, written anew since, whose
+    // stamps may yet come to be the ones offered. Where the opens ended in the folder itself,
+    // every entry was shown there. Not the others, so that a first start on a large folder keeps
+    // no list of its entries.
     void OfferedByTheFirstListing(const FindData& entry) { m_offeredToOpen.insert(KeyOf(entry)); }
-    void MetByTheOpens(const FindData& entry)
+    void TakenToOpen(const FindData& entry)
     {
         if (!m_offeredToOpen.empty())
             m_offeredToOpen.erase(KeyOf(entry));
@@ -136,7 +138,7 @@ private:
     Names m_named;
     std::map<std::string, int64_t> m_decided;             // by NameKey, this pass's, until it has asked
     std::map<std::string, int64_t> m_offeredBeyondStamps; // by KeyOf, this pass's
-    std::set<std::string> m_offeredToOpen;                // by KeyOf, this pass's, not yet met by the opens
+    std::set<std::string> m_offeredToOpen;                // by KeyOf, this pass's, not yet taken to open
     std::set<std::string> m_notShown;                     // by KeyOf
     std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
     std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes

@@ -438,15 +438,16 @@ void ListAgainToOpen(WatchState& state, const PassContext& pass, const Findings&
     CEntryOpener opener(WatchedDir(state), state.searchPattern, pass.types);
     pass.work = CWorkBound();
     do {
-        state.known.MetByTheOpens(entry);
         const Judged judged = Judge(entry, pass, state, Listing::Again);
         const bool toOpen = judged.kind == EntryKind::Offerable &&
                             WasMet(entry, judged, pass, found, lastTimeToBe, state) &&
                             !WasNotAsked(entry, decision);
         // One that came while the prompt waited may be named by the notification only after this:
         // decided on here, it is not offered again.
-        if (toOpen)
+        if (toOpen) {
             DecideOn(entry, judged, pass, state);
+            state.known.TakenToOpen(entry);
+        }
         if (toOpen && !opener.OpenIfStillSafe(entry))
             state.known.NotShown(entry);
         // Held now, by a writer or by a reader that shares nothing (a virus scanner), or beyond

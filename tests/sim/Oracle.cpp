@@ -661,8 +661,10 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
         Report(kBack,
                "in memory from " + std::to_string(m_inMemory) + " to " + std::to_string(lastTimeInMemory));
     CheckTheRecordsBound(recorded);
-    // A LastTime ahead of the clock is taken back to it.
-    m_recorded = std::max(m_recorded, std::min(recorded, m_clockAtPassStart));
+    // A LastTime ahead of the clock (by a lead of the share's clock that a restarted process has
+    // not learnt) is taken back to it, and recorded so at once: as every record, the file then
+    // leaves the clock's own second open and says the second before.
+    m_recorded = std::max(m_recorded, std::min(recorded, m_clockAtPassStart - 1));
     m_inMemory = lastTimeInMemory;
     if (lastTimeInMemory > m_clockAtPassStart)
         m_aheadInMemory = std::max(m_aheadInMemory, lastTimeInMemory);

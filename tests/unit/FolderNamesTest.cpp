@@ -264,20 +264,48 @@ TEST_F(NamedChanges, PutBackWhileThePromptWaitsIsOpenedOnce)
 // Offered by its stamps, deleted and put back while its prompt waits, stamped before LastTime (a
 // copy kept elsewhere): the opens take it for one dealt with, and only its names, removed and
 // added, tell that it came anew. The pass after offers it by them, and keeps them until it has.
-TEST_F(NamedChanges, PutBackBehindLastTimeWhileItsPromptWaitsIsOfferedByTheNextPass)
+// Beside a newer fax that the listing met first, the first listing keeps no note of it by which
+// the opens could tell that they left it unopened.
+struct PutBackCase {
+    const char* name;
+    std::vector<FindData> besides; // beside fax0001.tif and fax0002.tif
+    Paths openedBesides;
+};
+
+const PutBackCase kPutBack[] = {
+    { "TheNewestOfItsPass", {}, {} },
+    { "BehindANewerFaxListedBeforeIt", { MakeEntry("a.tif", T + 20, T + 20) }, { "C:\\Faxe\\a.tif" } },
+};
+
+class PutBackBehindLastTimeWhileItsPromptWaits : public NamesGiven,
+                                                 public testing::WithParamInterface<PutBackCase> {};
+
+TEST_P(PutBackBehindLastTimeWhileItsPromptWaits, IsOfferedByTheNextPass)
 {
+    const PutBackCase& c = GetParam();
     Lay({ kFirst });
     Answer({ IDOK, IDOK, IDOK, IDOK });
     Pass();
-    Lay({ kFirst, MakeEntry("fax0002.tif", T + 10, T + 10) });
+    std::vector<FindData> offered = c.besides;
+    offered.push_back(kFirst);
+    std::vector<FindData> putBack = offered;
+    offered.push_back(MakeEntry("fax0002.tif", T + 10, T + 10));
+    putBack.push_back(MakeEntry("fax0002.tif", T - 100, T - 100));
+    Lay(offered);
     ChangeWhileTheNextPromptWaits({ { NotifiedName::Removed, L"fax0002.tif" }, Added(L"fax0002.tif") },
-                                  { kFirst, MakeEntry("fax0002.tif", T - 100, T - 100) });
+                                  putBack);
     Pass();
     Pass();
     Pass();
-    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" }));
+    Paths expected = { "C:\\Faxe\\fax0001.tif" };
+    expected.insert(expected.end(), c.openedBesides.begin(), c.openedBesides.end());
+    expected.push_back("C:\\Faxe\\fax0002.tif");
+    EXPECT_EQ(Opened(), expected);
     EXPECT_EQ(Prompts(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PutBackBehindLastTimeWhileItsPromptWaits, testing::ValuesIn(kPutBack),
+                         [](const testing::TestParamInfo<PutBackCase>& info) { return info.param.name; });
 
 // Named as it came, offered, then renamed: still the entry dealt with.
 TEST_F(NamedChanges, RenameOfANamedEntryDealtWithOffersNothing)

@@ -430,6 +430,53 @@ TEST_P(NotShown, IsOfferedAgainAndOpenedOnce)
 INSTANTIATE_TEST_SUITE_P(Cases, NotShown, testing::ValuesIn(kNotShown),
                          [](const testing::TestParamInfo<NotShownCase>& info) { return info.param.name; });
 
+// Offered stamped ahead of the clock, then written anew while its prompt waits (deleted and sent
+// again): the opens find another file than the one offered and leave it. Once written, its newest
+// stamp may be the very one it was offered at; it is still a fax never shown.
+struct WrittenAnewCase {
+    const char* name;
+    int64_t stampedAfterTheClock; // the new file's stamps as the opens meet it
+    bool held;                    // by its writer while the opens meet it
+};
+
+void PrintTo(const WrittenAnewCase& c, std::ostream* out) { *out << c.name; }
+
+const WrittenAnewCase kWrittenAnew[] = {
+    { "StampedAheadAppendedToWithoutAHold", 1, false },
+    { "StampedNowHeldByItsWriter", 0, true },
+};
+
+class WrittenAnewWhileAsked : public WatchPass, public testing::WithParamInterface<WrittenAnewCase> {};
+
+TEST_P(WrittenAnewWhileAsked, IsOfferedOnceWrittenUpToTheStampItWasOfferedAt)
+{
+    const WrittenAnewCase& c = GetParam();
+    const int64_t now = StandIns().now;
+    Lay({ MakeEntry("fax.pdf", now + 5, now + 5) });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass(); // its first look: not yet at rest
+    WhilePrompting([this, &c, now] {
+        Lay({ MakeEntry("fax.pdf", now + c.stampedAfterTheClock, now + c.stampedAfterTheClock) });
+        if (c.held)
+            StandIns().beingWritten = { "fax.pdf" };
+        StandIns().whilePrompting = nullptr;
+    });
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_TRUE(Opened().empty());
+
+    StandIns().beingWritten.clear();
+    StandIns().now = now + 6;
+    Lay({ MakeEntry("fax.pdf", now + 5, now + c.stampedAfterTheClock) });
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), (Paths{ "C:\\Faxe\\fax.pdf" }));
+    EXPECT_EQ(Prompts(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenAnewWhileAsked, testing::ValuesIn(kWrittenAnew),
+                         [](const testing::TestParamInfo<WrittenAnewCase>& info) { return info.param.name; });
+
 // An entry whose own prompt could not be shown is offered again, though a later prompt of the same
 // pass was answered.
 TEST_F(WatchPass, EntryWhosePromptCouldNotBeShownIsOfferedAtTheNextPass)

@@ -134,3 +134,12 @@ velkaron_windows_mutant(quiet-second-vouches-for-what-came-while-listed app/Watc
 velkaron_windows_mutant(own-second-at-rest app/WatchLoop.cpp
     [=[    if (!pass.afterQuietSecond || stamp >= pass.machineNow)]=]
     [=[    if (!pass.afterQuietSecond || stamp > pass.machineNow)]=])
+
+# The opens take every entry the first listing offered as shown once they find it by its name: one
+# written anew while the prompt waited is left unopened, and where it is written up to the stamp
+# it was offered at, it is never offered. (The simulation's worlds meet it only after hundreds of
+# thousands of seeds; the unit tables at once.)
+velkaron_windows_mutant(written-anew-while-asked-taken-for-shown app/WatchLoop.cpp
+    [=[        const Judged judged = Judge(entry, pass, state, Listing::Again);]=]
+    [=[        state.known.TakenToOpen(entry);
+        const Judged judged = Judge(entry, pass, state, Listing::Again);]=])
