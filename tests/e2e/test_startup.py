@@ -162,7 +162,7 @@ class SecondStart(ShellCase):
         self.assertEqual(self.wait_settings(expected), expected)
 
     def test_behind_one_that_never_yields_the_folder_is_watched_after_a_minute(self):
-        first = self.start(self.exe, self.folder)
+        first = self.start(self.exe, self.folder, session_of_its_own=True)
         self.assertTrue(wait_for(lambda: self.settings() is not None), "the first one did not watch")
         stopped = self.processes_running(self.exe)
         self.assertTrue(stopped, "the first one's process was not found")

@@ -146,9 +146,13 @@ class WineCase(unittest.TestCase):
     def helper(self, name):
         return os.path.join(BUILD, "tests", name)
 
-    def start(self, program, *args, cwd=None):
+    def start(self, program, *args, cwd=None, session_of_its_own=False):
+        """program under Wine. One that the case stops (SIGSTOP) needs a session of its own: in
+        the process group of the tests, the kernel ends it with SIGHUP once a shell that started
+        them ends, as the group is then orphaned and holds a stopped process."""
         process = subprocess.Popen(["wine", program, *args], env=self.env, cwd=cwd or self.dir,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   start_new_session=session_of_its_own)
         self.addCleanup(self._stop, process)
         return process
 

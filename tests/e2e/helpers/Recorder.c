@@ -9,14 +9,29 @@
 #include <stdio.h>
 #include <string.h>
 
+/* Appends one whole line to log. Recorders started together write at the same moments: the C
+   runtime's append seeks to the end and then writes, so two of them could write to the same place
+   and one line would be lost. A handle that shares nothing lets one recorder at a time write. */
 static int Append(const char* log, const FILETIME* made, const char* line)
 {
-    FILE* file = fopen(log, "ab");
-    if (!file)
+    static char text[4 * 32768 + 32];
+    int length =
+        snprintf(text, sizeof text, "%08lx%08lx %s\n", made->dwHighDateTime, made->dwLowDateTime, line);
+    DWORD written = 0;
+    HANDLE file;
+    BOOL whole;
+    if (length < 0 || length >= (int)sizeof text)
         return 0;
-    fprintf(file, "%08lx%08lx %s\n", made->dwHighDateTime, made->dwLowDateTime, line);
-    fclose(file);
-    return 1;
+    while ((file = CreateFileA(log, FILE_APPEND_DATA, 0, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL)) ==
+           INVALID_HANDLE_VALUE) {
+        if (GetLastError() != ERROR_SHARING_VIOLATION)
+            return 0;
+        Sleep(1);
+    }
+    whole = SetFilePointer(file, 0, NULL, FILE_END) != INVALID_SET_FILE_POINTER &&
+            WriteFile(file, text, (DWORD)length, &written, NULL) && written == (DWORD)length;
+    CloseHandle(file);
+    return whole;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
