@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 // Each listing walks the entries that the tests laid out for its pattern, as they were when it
 // started: a real listing reads ahead, so what it delivers may no longer be there.
@@ -46,14 +47,14 @@ CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
     HostStandIns& standIns = StandIns();
     standIns.patternsListed.push_back(pattern);
     const auto found = standIns.listings.find(pattern);
-    const std::vector<FindData> entries = found != standIns.listings.end()         ? found->second
-                                          : std::strpbrk(pattern, "*?") == nullptr ? EntriesOfPath(pattern)
-                                                                                   : std::vector<FindData>();
+    std::vector<FindData> entries = found != standIns.listings.end()         ? found->second
+                                    : std::strpbrk(pattern, "*?") == nullptr ? EntriesOfPath(pattern)
+                                                                             : std::vector<FindData>();
     if (entries.empty())
         return CFindHandle();
     entry = entries.front();
     const intptr_t handle = s_nextHandle++;
-    s_listings[handle] = { pattern, entries, 1 };
+    s_listings[handle] = { pattern, std::move(entries), 1 };
     ++standIns.openListings;
     return CFindHandle(handle);
 }

@@ -115,8 +115,9 @@ private:
     bool m_trace = false;
     std::vector<Fax> m_faxes;
     std::map<std::pair<std::string, int64_t>, size_t> m_byNameAndStamp;
-    std::map<std::string, size_t> m_present;     // by upper-cased name
-    std::map<std::string, size_t> m_lastVersion; // the last there under each name, also once gone
+    std::map<std::string, size_t, CaselessLess> m_present; // by upper-cased name
+    std::map<std::string, size_t, CaselessLess>
+        m_lastVersion; // the last there under each name, also once gone
 
     int m_pass = -1;
     int m_run = 0;
