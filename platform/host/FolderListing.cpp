@@ -76,12 +76,24 @@ void CFindHandle::End(intptr_t handle)
     --StandIns().openListings;
 }
 
+namespace {
+// Whether a sorts after b, both upper-cased, without a copy of either: it is asked of every entry.
+bool SortsAfterUpperCased(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const auto upperA = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*a)));
+        const auto upperB = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*b)));
+        if (upperA != upperB || !upperA)
+            return upperA > upperB;
+    }
+}
+}
+
 // Where an entry goes in name order, after "." and "..".
 size_t PlaceInNameOrder(const std::vector<FindData>& entries, const FindData& entry)
 {
-    const std::string name = UpperCase(entry.name);
     const auto place = std::find_if(entries.begin(), entries.end(), [&](const FindData& other) {
-        return other.name[0] != '.' && UpperCase(other.name) > name;
+        return other.name[0] != '.' && SortsAfterUpperCased(other.name, entry.name);
     });
     return static_cast<size_t>(place - entries.begin());
 }

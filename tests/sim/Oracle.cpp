@@ -9,6 +9,9 @@
 #include <functional>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // A file may be shown only by one of these types, judged as Windows opens the name (trailing dots
@@ -84,13 +87,14 @@ bool CannotBeOpened(const Thing& thing)
 
 int64_t ReadLastTime(const std::string& settingsPath)
 {
+    // Read straight, without a stream: the oracle reads it at every pass and every open.
     char bytes[4096];
-    FILE* file = std::fopen(settingsPath.c_str(), "rb");
-    if (!file)
+    const int file = open(settingsPath.c_str(), O_RDONLY);
+    if (file < 0)
         return 0;
-    const size_t length = std::fread(bytes, 1, sizeof bytes - 1, file);
-    std::fclose(file);
-    bytes[length] = '\0';
+    const ssize_t length = read(file, bytes, sizeof bytes - 1);
+    close(file);
+    bytes[length > 0 ? length : 0] = '\0';
     const char* tag = std::strstr(bytes, "<LastTime>");
     return tag ? std::strtoll(tag + 10, nullptr, 10) : 0;
 }
@@ -334,9 +338,10 @@ bool COracle::IsDue(const Fax& fax) const { return fax.residual.empty() && IsDue
 
 bool COracle::IsDueButForAnExcuse(const Fax& fax) const
 {
+    if (fax.offer != Fax::None || fax.quietPasses < 1 || m_passStart - fax.restSince < kSurelyAtRestMs)
+        return false;
     const Thing* thing = m_world->Find(fax.name);
-    return thing && IsSafe(*thing) && !thing->held && !thing->appending && fax.offer == Fax::None &&
-           fax.quietPasses >= 1 && m_passStart - fax.restSince >= kSurelyAtRestMs;
+    return thing && IsSafe(*thing) && !thing->held && !thing->appending;
 }
 
 // What the first listings of a pass may meet. The newest stamp that the clock has reached may become
@@ -450,9 +455,15 @@ void COracle::PassBegins()
         m_takenBackInRun = std::max(m_takenBackInRun, m_clockAtPassStart);
     const int64_t lastTime = m_lastTimeInForce;
     Say("pass " + std::to_string(m_pass) + " begins, LastTime " + std::to_string(lastTime));
+    // The world's entries come in the same order as those present: met in step, not looked up.
+    auto things = m_world->Things().begin();
     for (const auto& [name, index] : m_present) {
         Fax& fax = m_faxes[index];
-        const Thing* thing = m_world->Find(fax.name);
+        while (things != m_world->Things().end() && CaselessLess()(things->first, name))
+            ++things;
+        const Thing* thing = things != m_world->Things().end() && !CaselessLess()(name, things->first)
+                                 ? &things->second
+                                 : m_world->Find(fax.name);
         if (fax.stamp <= m_clockAtPassStart && !thing->own)
             m_newestAtPassStart = std::max(m_newestAtPassStart, fax.stamp);
         const bool listedBefore = fax.listed;

@@ -275,7 +275,9 @@ void CWorld::Remove(const std::string& name, bool notify)
 // changed where it is, and a running listing that has read ahead delivers what it read.
 void CWorld::Put(const Thing& thing, bool isNew, std::vector<NotifiedName> names)
 {
-    m_things[Upper(thing.name)] = thing;
+    Thing& put = m_things[Upper(thing.name)];
+    const bool heldBefore = put.held;
+    put = thing;
     if (isNew && m_goneThisPass.count(Upper(thing.name))) {
         // Back under a name that went during this pass: a running listing that read the name
         // ahead delivers it once, as the folder holds one entry of a name.
@@ -291,7 +293,8 @@ void CWorld::Put(const Thing& thing, bool isNew, std::vector<NotifiedName> names
         if (entry != Listing().end())
             *entry = EntryOf(thing);
     }
-    SyncBeingWritten();
+    if (heldBefore || thing.held)
+        SyncBeingWritten();
     if (isNew && names.empty())
         names.push_back({ NotifiedName::Added, Wide(thing.name) });
     Changed(isNew ? std::move(names) : std::vector<NotifiedName>());
