@@ -24,6 +24,17 @@ std::string UpperCase(const char* text)
     return upper;
 }
 
+// Whether a sorts after b, both upper-cased, without a copy of either: it is asked of every entry.
+bool SortsAfterUpperCased(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const auto upperA = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*a)));
+        const auto upperB = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*b)));
+        if (upperA != upperB || !upperA)
+            return upperA > upperB;
+    }
+}
+
 // A path without wildcards finds the one entry of that name (or short name), whatever its case, in
 // the listing laid out for its folder.
 std::vector<FindData> EntriesOfPath(const std::string& path)
@@ -74,19 +85,6 @@ void CFindHandle::End(intptr_t handle)
 {
     s_listings.erase(handle);
     --StandIns().openListings;
-}
-
-namespace {
-// Whether a sorts after b, both upper-cased, without a copy of either: it is asked of every entry.
-bool SortsAfterUpperCased(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const auto upperA = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*a)));
-        const auto upperB = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*b)));
-        if (upperA != upperB || !upperA)
-            return upperA > upperB;
-    }
-}
 }
 
 // Where an entry goes in name order, after "." and "..".
