@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 // Each listing walks the entries that the tests laid out for its pattern, as they were when it
 // started: a real listing reads ahead, so what it delivers may no longer be there.
@@ -21,6 +22,17 @@ std::string UpperCase(const char* text)
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
+}
+
+// Whether a sorts after b, both upper-cased, without a copy of either: it is asked of every entry.
+bool SortsAfterUpperCased(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const auto upperA = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*a)));
+        const auto upperB = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*b)));
+        if (upperA != upperB || !upperA)
+            return upperA > upperB;
+    }
 }
 
 // A path without wildcards finds the one entry of that name (or short name), whatever its case, in
@@ -46,14 +58,14 @@ CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
     HostStandIns& standIns = StandIns();
     standIns.patternsListed.push_back(pattern);
     const auto found = standIns.listings.find(pattern);
-    const std::vector<FindData> entries = found != standIns.listings.end()         ? found->second
-                                          : std::strpbrk(pattern, "*?") == nullptr ? EntriesOfPath(pattern)
-                                                                                   : std::vector<FindData>();
+    std::vector<FindData> entries = found != standIns.listings.end()         ? found->second
+                                    : std::strpbrk(pattern, "*?") == nullptr ? EntriesOfPath(pattern)
+                                                                             : std::vector<FindData>();
     if (entries.empty())
         return CFindHandle();
     entry = entries.front();
     const intptr_t handle = s_nextHandle++;
-    s_listings[handle] = { pattern, entries, 1 };
+    s_listings[handle] = { pattern, std::move(entries), 1 };
     ++standIns.openListings;
     return CFindHandle(handle);
 }
@@ -78,9 +90,8 @@ void CFindHandle::End(intptr_t handle)
 // Where an entry goes in name order, after "." and "..".
 size_t PlaceInNameOrder(const std::vector<FindData>& entries, const FindData& entry)
 {
-    const std::string name = UpperCase(entry.name);
     const auto place = std::find_if(entries.begin(), entries.end(), [&](const FindData& other) {
-        return other.name[0] != '.' && UpperCase(other.name) > name;
+        return other.name[0] != '.' && SortsAfterUpperCased(other.name, entry.name);
     });
     return static_cast<size_t>(place - entries.begin());
 }

@@ -62,8 +62,10 @@ FILE* CreateNewFile(const char* path)
 uint64_t UnguessableNumber()
 {
     std::deque<uint64_t>& known = StandIns().unguessableNumbers;
+    // Opened once, not for each number: the simulation writes the settings file thousands of times.
+    thread_local std::random_device device;
     if (known.empty())
-        return (uint64_t{ std::random_device()() } << 32) | std::random_device()();
+        return (uint64_t{ device() } << 32) | device();
     const uint64_t number = known.front();
     known.pop_front();
     return number;

@@ -35,7 +35,7 @@ class HeldWhileAnswered(KeptCase):
         self.assertIsNotNone(window, "no prompt within 20 s")
         holder = self.hold(fax, "exclusive")
         self.press(window, "Return")
-        self.assertTrue(wait_for(lambda: window not in self.visible_windows()), "the prompt stayed")
+        self.assertTrue(wait_for(lambda: not self.is_visible(window)), "the prompt stayed")
         time.sleep(3)
         self.assertEqual(self.opened(), [], "opened while held")
         holder.stdin.write("done\n")

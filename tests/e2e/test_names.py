@@ -65,7 +65,7 @@ class MovedOrRenamedIn(NamesCase):
         os.rename(fax, os.path.join(self.faxes, "fax0001-neu.tif"))
         time.sleep(1)
         self.press(window, "Return")
-        self.assertTrue(wait_for(lambda: window not in self.visible_windows()), "the prompt stayed")
+        self.assertTrue(wait_for(lambda: not self.is_visible(window)), "the prompt stayed")
         self.offered_and_opened_once("fax0001-neu.tif")
 
 

@@ -167,21 +167,31 @@ class WineCase(unittest.TestCase):
 
     def visible_windows(self):
         """Visible windows, without the display's own and the 1 x 1 helpers that Wine keeps."""
-        shown = []
-        for window in self.xdotool("search", "--onlyvisible", "--name", ""):
-            if window in self.display_windows:
-                continue
-            geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=self.env,
-                                      capture_output=True, text=True).stdout
-            if "Geometry: 1x1" not in geometry:
-                shown.append(window)
-        return shown
+        return [window for window in self.xdotool("search", "--onlyvisible", "--name", "")
+                if self._is_shown(window)]
+
+    def is_visible(self, window):
+        """Whether window is among visible_windows(), asking about it alone."""
+        return window in self.xdotool("search", "--onlyvisible", "--name", "") and self._is_shown(window)
+
+    def _is_shown(self, window):
+        if window in self.display_windows:
+            return False
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=self.env,
+                                  capture_output=True, text=True).stdout
+        return "Geometry: 1x1" not in geometry
 
     def prompt(self, timeout=60.0):
         """The prompt's window, once it is shown; None when it does not come. The default wait is long
-        enough for a Wine start on two loaded cores; a wait for no prompt names its own."""
-        found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN),
-                         timeout)
+        enough for a Wine start on two loaded cores; a wait for no prompt names its own.
+        xdotool waits itself, looking twice a second: one process for the wait, where one for each
+        look cost more CPU than Wine did. A last look at the end covers its last half second."""
+        try:
+            result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN],
+                                    env=self.env, capture_output=True, text=True, timeout=timeout)
+            found = result.stdout.split() if result.returncode == 0 else []
+        except subprocess.TimeoutExpired:
+            found = self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
         return found[0] if found else None
 
     def press(self, window, key):
@@ -256,7 +266,7 @@ class ShellCase(WineCase):
         window = self.prompt()
         self.assertIsNotNone(window, "the prompt did not appear")
         self.press(window, key)
-        self.assertTrue(wait_for(lambda: window not in self.visible_windows()), "the prompt stayed")
+        self.assertTrue(wait_for(lambda: not self.is_visible(window)), "the prompt stayed")
 
     def settings(self):
         path = os.path.join(self.dir, "Velkaron.vlk")

@@ -4,31 +4,34 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // A file may be shown only by one of these types, judged as Windows opens the name (trailing dots
 // and blanks dropped); every name the world gives a program has another type, or none.
-bool IsSafe(const std::string& entryName, bool folder)
+bool IsSafe(const std::string& name, bool folder)
 {
     if (folder)
         return true;
-    std::string name = entryName;
-    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
-        name.pop_back();
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* type : { ".tif", ".pdf", ".png", ".txt", ".jpg" }) {
-        const std::string ending = type;
-        if (name.size() > ending.size() &&
-            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+    size_t length = name.size();
+    while (length > 0 && (name[length - 1] == '.' || name[length - 1] == ' '))
+        --length;
+    const size_t kTypeLength = 4;
+    if (length <= kTypeLength)
+        return false;
+    const char* type = name.data() + length - kTypeLength;
+    for (const char* safe : { ".TIF", ".PDF", ".PNG", ".TXT", ".JPG" })
+        if (std::equal(type, type + kTypeLength, safe, [](char a, char b) {
+                return CaselessLess::Upper(a) == static_cast<unsigned char>(b);
+            }))
             return true;
-    }
     return false;
 }
 
@@ -41,7 +44,7 @@ bool MayHoldLastTime(const Thing& thing) { return !thing.folder && thing.name[0]
 std::string Upper(std::string name)
 {
     for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = static_cast<char>(CaselessLess::Upper(c));
     return name;
 }
 
@@ -84,13 +87,14 @@ bool CannotBeOpened(const Thing& thing)
 
 int64_t ReadLastTime(const std::string& settingsPath)
 {
+    // Read straight, without a stream: the oracle reads it at every pass and every open.
     char bytes[4096];
-    FILE* file = std::fopen(settingsPath.c_str(), "rb");
-    if (!file)
+    const int file = open(settingsPath.c_str(), O_RDONLY);
+    if (file < 0)
         return 0;
-    const size_t length = std::fread(bytes, 1, sizeof bytes - 1, file);
-    std::fclose(file);
-    bytes[length] = '\0';
+    const ssize_t length = read(file, bytes, sizeof bytes - 1);
+    close(file);
+    bytes[length > 0 ? length : 0] = '\0';
     const char* tag = std::strstr(bytes, "<LastTime>");
     return tag ? std::strtoll(tag + 10, nullptr, 10) : 0;
 }
@@ -142,7 +146,7 @@ void COracle::Report(const std::string& kind, const std::string& detail)
 
 COracle::Fax* COracle::Current(const std::string& name)
 {
-    const auto found = m_present.find(Upper(name));
+    const auto found = m_present.find(name);
     return found == m_present.end() ? nullptr : &m_faxes[found->second];
 }
 
@@ -220,7 +224,7 @@ void COracle::InheritFromTheRenamed(Fax& fax, const Thing& thing)
 {
     if (thing.renamedFrom.empty() || !thing.named || fax.offer != Fax::None || !fax.residual.empty())
         return;
-    const auto last = m_lastVersion.find(Upper(thing.renamedFrom));
+    const auto last = m_lastVersion.find(thing.renamedFrom);
     if (last == m_lastVersion.end())
         return;
     const Fax& old = m_faxes[last->second];
@@ -251,7 +255,7 @@ void COracle::InheritFromTheRenamed(Fax& fax, const Thing& thing)
 
 void COracle::Disappeared(const Thing& thing)
 {
-    const auto found = m_present.find(Upper(thing.name));
+    const auto found = m_present.find(thing.name);
     if (found == m_present.end())
         return;
     Fax& fax = m_faxes[found->second];
@@ -334,9 +338,10 @@ bool COracle::IsDue(const Fax& fax) const { return fax.residual.empty() && IsDue
 
 bool COracle::IsDueButForAnExcuse(const Fax& fax) const
 {
+    if (fax.offer != Fax::None || fax.quietPasses < 1 || m_passStart - fax.restSince < kSurelyAtRestMs)
+        return false;
     const Thing* thing = m_world->Find(fax.name);
-    return thing && IsSafe(*thing) && !thing->held && !thing->appending && fax.offer == Fax::None &&
-           fax.quietPasses >= 1 && m_passStart - fax.restSince >= kSurelyAtRestMs;
+    return thing && IsSafe(*thing) && !thing->held && !thing->appending;
 }
 
 // What the first listings of a pass may meet. The newest stamp that the clock has reached may become
@@ -384,14 +389,15 @@ void COracle::CheckTheRecordsBound(int64_t recorded)
     const int64_t shareClock = m_clockAtPassStart + LeadShown();
     int64_t byTheShare = std::min(m_newestMetByTheShareInRun, shareClock);
     std::string heldBelow;
-    for (const auto& [name, index] : m_present) {
-        const Thing& thing = *m_world->Find(m_faxes[index].name);
-        const auto atStart = m_heldAtPassStart.find(name);
-        if (!thing.held || atStart == m_heldAtPassStart.end() || atStart->second.first != thing.writtenBy)
+    for (const auto& [name, atStart] : m_heldAtPassStart) {
+        if (!m_present.count(name))
+            continue;
+        const Thing& thing = *m_world->Find(name);
+        if (!thing.held || atStart.first != thing.writtenBy)
             continue;
         // Its writer's appends stamp it with the clock, which may lie below a stamp ahead: a listing
         // saw it at its stamp at the pass's start or at one of the clock's since, up to its last.
-        const int64_t first = atStart->second.second;
+        const int64_t first = atStart.second;
         const int64_t highest = std::max(first, thing.Stamp());
         const bool aboveLastTime =
             first > m_lastTimeInForce && std::min(thing.Stamp(), m_clockAtPassStart) > m_lastTimeInForce;
@@ -449,9 +455,15 @@ void COracle::PassBegins()
         m_takenBackInRun = std::max(m_takenBackInRun, m_clockAtPassStart);
     const int64_t lastTime = m_lastTimeInForce;
     Say("pass " + std::to_string(m_pass) + " begins, LastTime " + std::to_string(lastTime));
+    // The world's entries come in the same order as those present: met in step, not looked up.
+    auto things = m_world->Things().begin();
     for (const auto& [name, index] : m_present) {
         Fax& fax = m_faxes[index];
-        const Thing* thing = m_world->Find(fax.name);
+        while (things != m_world->Things().end() && CaselessLess()(things->first, name))
+            ++things;
+        const Thing* thing = things != m_world->Things().end() && !CaselessLess()(name, things->first)
+                                 ? &things->second
+                                 : m_world->Find(fax.name);
         if (fax.stamp <= m_clockAtPassStart && !thing->own)
             m_newestAtPassStart = std::max(m_newestAtPassStart, fax.stamp);
         const bool listedBefore = fax.listed;

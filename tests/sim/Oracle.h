@@ -40,6 +40,35 @@ struct Figures {
     void Add(const Figures& other);
 };
 
+// Faxes by their index, for the sets each pass makes afresh of nearly every fax there: a flag for
+// each index, and the members in the order they came.
+class CIndexSet {
+public:
+    void insert(size_t index)
+    {
+        if (index >= m_in.size())
+            m_in.resize(index + 1);
+        if (!m_in[index]) {
+            m_in[index] = true;
+            m_members.push_back(index);
+        }
+    }
+    size_t count(size_t index) const { return index < m_in.size() && m_in[index] ? 1 : 0; }
+    void clear()
+    {
+        for (size_t index : m_members)
+            m_in[index] = false;
+        m_members.clear();
+    }
+    size_t size() const { return m_members.size(); }
+    std::vector<size_t>::const_iterator begin() const { return m_members.begin(); }
+    std::vector<size_t>::const_iterator end() const { return m_members.end(); }
+
+private:
+    std::vector<bool> m_in;
+    std::vector<size_t> m_members;
+};
+
 class COracle : public CWorldWatcher {
 public:
     explicit COracle(std::string settingsPath) : m_settingsPath(std::move(settingsPath)) {}
@@ -115,8 +144,9 @@ private:
     bool m_trace = false;
     std::vector<Fax> m_faxes;
     std::map<std::pair<std::string, int64_t>, size_t> m_byNameAndStamp;
-    std::map<std::string, size_t> m_present;     // by upper-cased name
-    std::map<std::string, size_t> m_lastVersion; // the last there under each name, also once gone
+    std::map<std::string, size_t, CaselessLess> m_present; // by upper-cased name
+    // The last there under each name, also once gone.
+    std::map<std::string, size_t, CaselessLess> m_lastVersion;
 
     int m_pass = -1;
     int m_run = 0;
@@ -126,14 +156,14 @@ private:
     bool m_promptShown = false;
     std::vector<int> m_answers;
     std::vector<size_t> m_atFirstPrompt;
-    std::set<size_t> m_dueAtStart;
+    CIndexSet m_dueAtStart;
     int64_t m_passStart = 0;
     int64_t m_clockAtPassStart = 0;
     int64_t m_newestAtPassStart = 0;
     int64_t m_newestComeBeforePrompt = INT64_MIN; // ... of what came while its first listing ran
-    std::set<size_t> m_metThisPass;               // there at its start, or come before its first prompt
+    CIndexSet m_metThisPass;                      // there at its start, or come before its first prompt
     std::string m_lastOpened;                     // upper-cased, in this pass
-    std::set<size_t> m_safeWhenMet;
+    CIndexSet m_safeWhenMet;
     // By upper-cased name: whose writer holds it, and its stamp then.
     std::map<std::string, std::pair<const Event*, int64_t>> m_heldAtPassStart;
     // The oldest stamp above LastTime among the files that the program may take for still being

@@ -1,24 +1,30 @@
 // The watch pass under simulation: runs seeds until a count or a time is reached, prints each kind
 // of violation once with its seed and shrunk script, and the figures of the run.
 //   velkaron_sim [--seeds N] [--first SEED] [--stride K] [--seconds S] [--expect KIND] [--trace]
-//                [--script FILE] [--save FILE]
+//                [--script FILE] [--save FILE] [--scripts-first FOLDER]
 // --expect stops at the first violation of that kind and succeeds only if one was found; --trace
 // prints each shrunk script's run as the oracle saw it. --script replays a saved script in place of
 // the seeds; --save writes the shortest script of the first violation shown, for --script, so that
-// it can be kept as a regression case (tests/sim/regressions/).
+// it can be kept as a regression case (tests/sim/regressions/). --scripts-first, with --expect,
+// replays the saved scripts of a folder before the seeds, which run only where none shows the
+// violation: a planted fault mostly shows at once in a script kept for another, where the seeds may
+// take a minute to meet it; the script that shows it is named, not shrunk.
 #include "Simulation.h"
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +37,7 @@ struct Options {
     bool trace = false;
     std::string script;
     std::string save;
+    std::string scriptsFirst;
 };
 
 Options Parse(int argc, char** argv)
@@ -60,6 +67,8 @@ Options Parse(int argc, char** argv)
             options.script = value;
         else if (name == "--save")
             options.save = value;
+        else if (name == "--scripts-first")
+            options.scriptsFirst = value;
         else
             std::fprintf(stderr, "sim: unknown option %s\n", name.c_str());
     }
@@ -141,6 +150,23 @@ void PrintMachineLine(const Figures& f, double seconds)
     std::printf("\n");
 }
 
+bool LoadScript(const std::string& path, Script& script)
+{
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return Load(text.str(), script);
+}
+
+std::vector<std::string> ScriptsIn(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& file : std::filesystem::directory_iterator(folder))
+        if (file.path().extension() == ".script")
+            paths.push_back(file.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,9 +178,7 @@ int main(int argc, char** argv)
     Options options = Parse(argc, argv);
     Script saved;
     if (!options.script.empty()) {
-        std::ostringstream text;
-        text << std::ifstream(options.script, std::ios::binary).rdbuf();
-        if (!Load(text.str(), saved)) {
+        if (!LoadScript(options.script, saved)) {
             std::fprintf(stderr, "sim: %s holds no script\n", options.script.c_str());
             return 2;
         }
@@ -170,9 +194,31 @@ int main(int argc, char** argv)
     double simulating = 0;
     std::set<std::string> shown;
     bool found = false;
+    if (!options.scriptsFirst.empty() && !options.expect.empty()) {
+        for (const std::string& path : ScriptsIn(options.scriptsFirst)) {
+            Script script;
+            if (!LoadScript(path, script)) {
+                std::fprintf(stderr, "sim: %s holds no script\n", path.c_str());
+                return 2;
+            }
+            const double before = elapsed();
+            const Outcome outcome = Simulate(script, folder.Path());
+            simulating += elapsed() - before;
+            total.Add(outcome.figures);
+            // Kept as it was found, shrunk or not: shrinking it again would cost more than the seeds.
+            for (const Violation& violation : outcome.violations)
+                if (violation.kind == options.expect && !found) {
+                    std::printf("VIOLATION: %s, script %s: %s\n", violation.kind.c_str(), path.c_str(),
+                                violation.detail.c_str());
+                    found = true;
+                }
+            if (found)
+                break;
+        }
+    }
     for (uint64_t seed = options.first, n = 0;; seed += options.stride, ++n) {
         if ((options.seeds >= 0 && static_cast<long>(n) >= options.seeds) ||
-            (options.seconds >= 0 && elapsed() >= options.seconds))
+            (options.seconds >= 0 && elapsed() >= options.seconds) || (found && !options.expect.empty()))
             break;
         const Script script = options.script.empty() ? GenerateScript(seed) : saved;
         const double before = elapsed();
@@ -186,8 +232,6 @@ int main(int argc, char** argv)
                 PrintViolation(violation, script, folder, options);
             found = true;
         }
-        if (found && !options.expect.empty())
-            break;
     }
     long violations = 0;
     for (const auto& [kind, count] : total.violations)

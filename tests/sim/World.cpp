@@ -3,7 +3,6 @@
 #include "platform/host/StandIns.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 const char* const kWatchedDir = "C:\\Faxe\\";
@@ -14,7 +13,7 @@ namespace {
 std::string Upper(std::string name)
 {
     for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = static_cast<char>(CaselessLess::Upper(c));
     return name;
 }
 
@@ -230,7 +229,7 @@ void CWorld::Arrive(const Event& event, int64_t tick)
 
 void CWorld::Append(const Event& arrival, int64_t tick, bool last)
 {
-    auto found = m_things.find(Upper(arrival.name));
+    auto found = m_things.find(arrival.name);
     if (found == m_things.end() || found->second.writtenBy != &arrival || !found->second.appending)
         return;
     m_watcher.Disappeared(found->second);
@@ -245,7 +244,7 @@ void CWorld::Append(const Event& arrival, int64_t tick, bool last)
 
 void CWorld::LetGo(const Event& arrival, int64_t tick)
 {
-    auto found = m_things.find(Upper(arrival.name));
+    auto found = m_things.find(arrival.name);
     if (found == m_things.end() || found->second.writtenBy != &arrival || !found->second.held)
         return;
     Thing thing = found->second;
@@ -256,7 +255,7 @@ void CWorld::LetGo(const Event& arrival, int64_t tick)
 
 void CWorld::Remove(const std::string& name, bool notify)
 {
-    auto found = m_things.find(Upper(name));
+    auto found = m_things.find(name);
     if (found == m_things.end())
         return;
     m_watcher.Disappeared(found->second);
@@ -276,14 +275,16 @@ void CWorld::Remove(const std::string& name, bool notify)
 // changed where it is, and a running listing that has read ahead delivers what it read.
 void CWorld::Put(const Thing& thing, bool isNew, std::vector<NotifiedName> names)
 {
-    m_things[Upper(thing.name)] = thing;
+    Thing& put = m_things[Upper(thing.name)];
+    const bool heldBefore = put.held;
+    put = thing;
     if (isNew && m_goneThisPass.count(Upper(thing.name))) {
         // Back under a name that went during this pass: a running listing that read the name
         // ahead delivers it once, as the folder holds one entry of a name.
         std::vector<FindData>& entries = Listing();
-        const auto place = std::find_if(entries.begin() + 2, entries.end(), [&](const FindData& entry) {
-            return Upper(entry.name) > Upper(thing.name);
-        });
+        const std::string name = Upper(thing.name);
+        const auto place = std::find_if(entries.begin() + 2, entries.end(),
+                                        [&](const FindData& entry) { return Upper(entry.name) > name; });
         entries.insert(place, EntryOf(thing));
     } else if (isNew) {
         ArriveWhileListing(kSearchPattern, EntryOf(thing));
@@ -292,7 +293,8 @@ void CWorld::Put(const Thing& thing, bool isNew, std::vector<NotifiedName> names
         if (entry != Listing().end())
             *entry = EntryOf(thing);
     }
-    SyncBeingWritten();
+    if (heldBefore || thing.held)
+        SyncBeingWritten();
     if (isNew && names.empty())
         names.push_back({ NotifiedName::Added, Wide(thing.name) });
     Changed(isNew ? std::move(names) : std::vector<NotifiedName>());
@@ -461,6 +463,6 @@ void CWorld::SettingsFileReplaced(const std::string& temporaryPath)
 
 const Thing* CWorld::Find(const std::string& name) const
 {
-    const auto found = m_things.find(Upper(name));
+    const auto found = m_things.find(name);
     return found == m_things.end() ? nullptr : &found->second;
 }

@@ -7,6 +7,7 @@
 #include "Script.h"
 #include "platform/FolderChanges.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,6 +18,25 @@
 
 extern const char* const kWatchedDir;    // "C:\\Faxe\\"
 extern const char* const kSearchPattern; // "C:\\Faxe\\*"
+
+// The folder's order of names, whatever their case: as upper-cased names compare, with no copy made
+// of either (each pass looks up every entry by name).
+struct CaselessLess {
+    using is_transparent = void;
+    static unsigned char Upper(char c)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+    }
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        const size_t common = std::min(a.size(), b.size());
+        for (size_t i = 0; i < common; ++i)
+            if (Upper(a[i]) != Upper(b[i]))
+                return Upper(a[i]) < Upper(b[i]);
+        return a.size() < b.size();
+    }
+};
 
 // An entry of the folder as it is now.
 struct Thing {
@@ -73,7 +93,7 @@ public:
     bool IsCalm() const { return m_calm; }
 
     const Thing* Find(const std::string& name) const;
-    const std::map<std::string, Thing>& Things() const { return m_things; }
+    const std::map<std::string, Thing, CaselessLess>& Things() const { return m_things; }
     long EventsPlayed() const { return m_eventsPlayed; }
 
 private:
@@ -105,7 +125,7 @@ private:
     const Script& m_script;
     CWorldWatcher& m_watcher;
     std::function<int64_t()> m_lastTimeOnDisk;
-    std::map<std::string, Thing> m_things; // by upper-cased name
+    std::map<std::string, Thing, CaselessLess> m_things; // by upper-cased name
     std::map<Moment, std::set<Act>> m_pending;
     std::deque<const Event*> m_answers;
     std::set<std::string> m_goneThisPass; // upper-cased names
