@@ -108,6 +108,13 @@ velkaron_windows_mutant(written-ahead-by-its-newest-stamp app/EntriesDealtWith.c
     [=[(stamp <= now || found->second.written == entry.time_write)]=]
     [=[(stamp <= now || true)]=])
 
+# An entry noted by its stamp alone: one stamped ahead of the clock and written anew while its
+# prompt waits is opened as the entry offered, and offered again as the one written. (Its
+# regression script shows it to the simulation, which does not meet it within its seeds.)
+velkaron_windows_mutant(written-anew-ahead-while-its-prompt-waits app/EntriesDealtWith.cpp
+    [=[found->second.stamp == stamp && found->second.written == entry.time_write;]=]
+    [=[found->second.stamp == stamp;]=])
+
 # A clock set back while the prompt waits and set on again before the next pass: judged by how far
 # it has run since the last pass alone, LastTime is not taken back below what it stamped meanwhile.
 velkaron_windows_mutant(set-back-in-a-pass-judged-at-the-next app/WatchLoop.cpp
