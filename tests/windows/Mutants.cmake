@@ -47,6 +47,12 @@ velkaron_windows_mutant(answer-covers-from-lasttime app/WatchLoop.cpp
     [=[    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo]=]
     [=[    return stamp <= state.answeredUpTo]=])
 
+# The answer that covers a flood leaves out LastTime's own second: a fax named before the pass that
+# asked, stamped there and left over by it, is offered again after the folder was shown.
+velkaron_windows_mutant(answer-leaves-lasttimes-second-named-before app/WatchLoop.cpp
+    [=[state.answeredUpTo > state.settings.LastTime && state.known.IsNamedNew(entry, stamp);]=]
+    [=[false;]=])
+
 # The answer that covers a flood takes what was named before the last pass for there at the
 # answer: a fax named since, whose first prompt could not be shown, is taken for answered.
 velkaron_windows_mutant(answer-covers-the-named-since app/WatchLoop.cpp
