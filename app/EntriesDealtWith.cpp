@@ -6,10 +6,12 @@
 
 namespace {
 
+// As it was met: written anew since, an entry stamped ahead of the clock keeps its newest stamp,
+// and only its write time tells that it is not the entry met.
 template <class Stamps> bool Holds(const Stamps& stamps, const FindData& entry, int64_t stamp)
 {
     const auto found = stamps.find(KeyOf(entry));
-    return found != stamps.end() && found->second.stamp == stamp;
+    return found != stamps.end() && found->second.stamp == stamp && found->second.written == entry.time_write;
 }
 
 template <class Stamps> int64_t EraseBelow(Stamps& stamps, int64_t stamp, int64_t kept = INT64_MIN)

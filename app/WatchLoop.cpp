@@ -167,10 +167,15 @@ bool IsCostlyToJudge(const FindData& entry, int64_t stamp, const PassContext& pa
 // after it work through the rest, so that the user is not asked again and again; LastTime passing
 // that stamp ends it. What came since, stamped outside that span or named by the notification
 // since that pass, raises a prompt of its own: also one moved in with older stamps, and one named
-// since whose own prompt could not be shown.
+// since whose own prompt could not be shown. At or below LastTime only what the notification
+// named before that pass: its listing met it and left it over. By stamps alone, one there may
+// have come since.
 bool IsCoveredByAnAnswer(const FindData& entry, int64_t stamp, const WatchState& state)
 {
-    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo && stamp > state.settings.LastTime &&
+    const bool metByThePassThatAsked =
+        state.answeredUpTo > state.settings.LastTime && state.known.IsNamedNew(entry, stamp);
+    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo &&
+           (stamp > state.settings.LastTime || metByThePassThatAsked) &&
            !state.known.IsNamedSince(state.answeredIn, entry, stamp);
 }
 

@@ -434,6 +434,9 @@ void COracle::PassBegins()
     m_answers.clear();
     m_atFirstPrompt.clear();
     m_dueAtStart.clear();
+    m_patternsAtPassStart = StandIns().patternsListed.size();
+    m_askedByName = false;
+    m_lookedUpByName.clear();
     m_passStart = m_world->Tick();
     m_clockAtPassStart = m_world->Clock();
     m_newestAtPassStart = INT64_MIN;
@@ -543,10 +546,34 @@ void COracle::Prompted(int answer)
                                  std::to_string(m_metThisPass.size()) + " entries met, none new");
     if (!m_promptShown) {
         m_promptShown = true;
+        SeeWhatThePromptWasFor();
         for (const auto& [name, index] : m_present)
             m_atFirstPrompt.push_back(index);
     }
     m_answers.push_back(answer);
+}
+
+// While a flood is worked through, the pass that a change wakes may ask about what the
+// notification named as come before it lists the folder, and leave the listing to the next pass:
+// its prompt is for those entries alone, as the program found them by their names, and not for
+// one stamped ahead of the clock, which it leaves to the listing that remembers it. Whatever else
+// is due is offered by a later pass that lists.
+void COracle::SeeWhatThePromptWasFor()
+{
+    const std::vector<std::string>& patterns = StandIns().patternsListed;
+    const std::string folder = kWatchedDir;
+    m_askedByName = true;
+    for (size_t i = m_patternsAtPassStart; i < patterns.size(); ++i) {
+        if (patterns[i] == kSearchPattern)
+            m_askedByName = false;
+        else if (patterns[i].compare(0, folder.size(), folder) == 0)
+            m_lookedUpByName.insert(Upper(patterns[i].substr(folder.size())));
+    }
+}
+
+bool COracle::IsForThePrompt(const Fax& fax) const
+{
+    return !m_askedByName || (m_lookedUpByName.count(Upper(fax.name)) && fax.stamp <= m_clockAtPassStart);
 }
 
 // Past the bound of opens for one answer, the folder itself is opened: what it holds is shown
@@ -694,7 +721,7 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
     if (m_promptShown && !noneShown && (m_answers.back() != 1 || undecided)) {
         for (size_t index : m_atFirstPrompt) {
             Fax& fax = m_faxes[index];
-            if (fax.offer != Fax::None)
+            if (fax.offer != Fax::None || !IsForThePrompt(fax))
                 continue;
             // The entries whose own prompt could not be shown stay new: which they were, only
             // the program knows.
@@ -725,7 +752,8 @@ void COracle::PassEnds(int64_t lastTimeInMemory)
         // show one, and that one may put off its prompt again.
         if (m_promptShown && noneShown)
             fax.dueAtUnpromptedPasses = 0;
-        else if (m_dueAtStart.count(index) && (m_promptShown || ++fax.dueAtUnpromptedPasses > 1))
+        else if (m_dueAtStart.count(index) &&
+                 (m_promptShown ? IsForThePrompt(fax) : ++fax.dueAtUnpromptedPasses > 1))
             fax.dueAtAnEndedPass = true;
     }
     // A clock behind where it was as the pass began was set back while the pass ran: from here the

@@ -135,6 +135,8 @@ private:
     void TakeBackWithTheClock(int64_t lastPassStart);
     void PassOverWhatAnUnseenSetBackStamped();
     bool MayBeOfferedNow(size_t index) const;
+    void SeeWhatThePromptWasFor();
+    bool IsForThePrompt(const Fax& fax) const;
     void Report(const std::string& kind, const std::string& detail);
     void Say(const std::string& what) const;
     std::string Name(const Fax& fax) const;
@@ -156,6 +158,11 @@ private:
     bool m_promptShown = false;
     std::vector<int> m_answers;
     std::vector<size_t> m_atFirstPrompt;
+    // A pass that asked before it listed the whole folder asked about the entries it looked up by
+    // name (upper-cased) alone.
+    size_t m_patternsAtPassStart = 0;
+    bool m_askedByName = false;
+    std::set<std::string> m_lookedUpByName;
     CIndexSet m_dueAtStart;
     int64_t m_passStart = 0;
     int64_t m_clockAtPassStart = 0;

@@ -286,6 +286,52 @@ TEST_F(WatchPass, FaxStampedAheadWrittenToAfterItsOfferIsOfferedAgain)
     EXPECT_EQ(Prompts(), 2) << "not again while it stays as it is";
 }
 
+// Written anew while its prompt waits, a fax is not the one its prompt offered: "Anzeigen" opens
+// nothing of it, and the next pass offers it as it is now, once. Stamped ahead of the clock, the
+// write moves only its write time, not its newest stamp.
+struct WrittenWhileAskedCase {
+    const char* name;
+    int64_t stampOffered;    // both stamps, by the clock at the offer
+    bool writeBelowTheStamp; // the new write time lies below the newest stamp, which stays
+};
+
+void PrintTo(const WrittenWhileAskedCase& c, std::ostream* out) { *out << c.name; }
+
+const WrittenWhileAskedCase kWrittenWhileAsked[] = {
+    { "StampedAnHourAhead", kNow + 3600, true },
+    { "StampedInThe2040s", k2040, true },
+    { "StampedTwoMinutesAgo", kNow - 120, false },
+};
+
+class WrittenWhileItsPromptWaits : public WatchPass,
+                                   public testing::WithParamInterface<WrittenWhileAskedCase> {};
+
+TEST_P(WrittenWhileItsPromptWaits, IsOpenedOnceAsItIsNow)
+{
+    const WrittenWhileAskedCase& c = GetParam();
+    m_state.settings.LastTime = kNow - 600;
+    Answer({ IDOK, IDOK, IDOK });
+    Lay({ MakeEntry("fax.tif", c.stampOffered, c.stampOffered) });
+    WhilePrompting([&] {
+        const int64_t written = c.writeBelowTheStamp ? c.stampOffered - 600 : StandIns().now;
+        Lay({ MakeEntry("fax.tif", written, c.writeBelowTheStamp ? c.stampOffered : written) });
+        StandIns().whilePrompting = nullptr;
+    });
+    Pass();
+    for (int pass = 0; pass < 5; ++pass) {
+        StandIns().now += 30;
+        StandIns().ticks += 30 * 1000;
+        Pass();
+    }
+    EXPECT_EQ(Opened(), Paths{ "C:\\Faxe\\fax.tif" });
+    EXPECT_EQ(Prompts(), 2) << "offered anew as written, once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenWhileItsPromptWaits, testing::ValuesIn(kWrittenWhileAsked),
+                         [](const testing::TestParamInfo<WrittenWhileAskedCase>& info) {
+                             return info.param.name;
+                         });
+
 // Files stamped ahead cost nothing to make, and the pass remembers only so many: one beyond the
 // bound is not offered until the clock reaches it, and then it is new like any other.
 TEST_F(WatchPass, FileStampedAheadBeyondTheBoundWaitsForTheClock)

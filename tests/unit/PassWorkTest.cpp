@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -622,5 +623,66 @@ TEST_P(ComeAfterTheFloodsAnswer, IsOfferedOnce)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComeAfterTheFloodsAnswer, testing::ValuesIn(kAfterTheAnswer),
                          [](const testing::TestParamInfo<AfterTheAnswerCase>& info) {
+                             return info.param.name;
+                         });
+
+// A fax named as come before the pass that asks about a flood, stamped at or below LastTime (moved
+// in) and left over by that pass beyond its work: the answer deals with it as with the flood's
+// rest (on "Anzeigen" the folder is shown), and no pass after offers it again.
+struct LeftOverByTheAnswerCase {
+    const char* name;
+    int64_t belowLastTime;
+};
+
+void PrintTo(const LeftOverByTheAnswerCase& c, std::ostream* os) { *os << c.name; }
+
+const LeftOverByTheAnswerCase kLeftOverByTheAnswer[] = {
+    { "InLastTimesSecond", 0 },
+    { "AnHourBelowLastTime", 3600 },
+};
+
+class NamedBeforeTheFloodsAnswer : public WatchPass,
+                                   public testing::WithParamInterface<LeftOverByTheAnswerCase> {};
+
+TEST_P(NamedBeforeTheFloodsAnswer, LeftOverByItIsNotOfferedAgain)
+{
+    const int64_t now = StandIns().now;
+    const int64_t stamp = now - 700 - GetParam().belowLastTime;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    const std::vector<FindData> before = { MakeEntry("0eilig.pdf", now - 600, now - 600),
+                                           MakeEntry("alt.tif", now - 700, now - 700) };
+    Lay(before);
+    StandIns().beingWritten = { "0eilig.pdf" };
+    Answer({ IDOK, IDOK, IDOK });
+    // The flood and the fax come while the first prompt waits, each named.
+    WhilePrompting([&] {
+        std::vector<FindData> folder = Flood(FloodShape::InNameOrder, now);
+        folder.push_back(MakeEntry("zfax.pdf", stamp, stamp));
+        std::vector<NotifiedName> names;
+        for (const FindData& entry : folder)
+            names.push_back(
+                { NotifiedName::Added, std::wstring(entry.name, entry.name + std::strlen(entry.name)) });
+        folder.insert(folder.begin(), before.begin(), before.end());
+        Lay(folder);
+        StandIns().changes.push_back({ StandIns().ticks, false, names });
+        StandIns().whilePrompting = nullptr;
+    });
+    Pass();
+    ASSERT_EQ(m_state.settings.LastTime, now - 700);
+    for (int i = 0; i < 3 && Prompts() == 1; ++i)
+        Pass();
+    ASSERT_EQ(Prompts(), 2);
+    ASSERT_TRUE(m_state.workLeftOver);
+    ASSERT_EQ(LastOpened(), "C:\\Faxe\\") << "the flood's rest shown in the folder";
+    PassUntilWorkedThrough();
+    for (int i = 0; i < 3; ++i)
+        Pass();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Count(Opened(), "C:\\Faxe\\zfax.pdf"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NamedBeforeTheFloodsAnswer, testing::ValuesIn(kLeftOverByTheAnswer),
+                         [](const testing::TestParamInfo<LeftOverByTheAnswerCase>& info) {
                              return info.param.name;
                          });

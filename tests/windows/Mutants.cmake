@@ -47,6 +47,12 @@ velkaron_windows_mutant(answer-covers-from-lasttime app/WatchLoop.cpp
     [=[    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo]=]
     [=[    return stamp <= state.answeredUpTo]=])
 
+# The answer that covers a flood leaves out LastTime's own second: a fax named before the pass that
+# asked, stamped there and left over by it, is offered again after the folder was shown.
+velkaron_windows_mutant(answer-leaves-lasttimes-second-named-before app/WatchLoop.cpp
+    [=[state.answeredUpTo > state.settings.LastTime && state.known.IsNamedNew(entry, stamp);]=]
+    [=[false;]=])
+
 # The answer that covers a flood takes what was named before the last pass for there at the
 # answer: a fax named since, whose first prompt could not be shown, is taken for answered.
 velkaron_windows_mutant(answer-covers-the-named-since app/WatchLoop.cpp
@@ -107,6 +113,13 @@ velkaron_windows_mutant(set-back-taken-back-only-ahead app/WatchLoop.cpp
 velkaron_windows_mutant(written-ahead-by-its-newest-stamp app/EntriesDealtWith.cpp
     [=[(stamp <= now || found->second.written == entry.time_write)]=]
     [=[(stamp <= now || true)]=])
+
+# An entry noted by its stamp alone: one stamped ahead of the clock and written anew while its
+# prompt waits is opened as the entry offered, and offered again as the one written. (Its
+# regression script shows it to the simulation, which does not meet it within its seeds.)
+velkaron_windows_mutant(written-anew-ahead-while-its-prompt-waits app/EntriesDealtWith.cpp
+    [=[found->second.stamp == stamp && found->second.written == entry.time_write;]=]
+    [=[found->second.stamp == stamp;]=])
 
 # A clock set back while the prompt waits and set on again before the next pass: judged by how far
 # it has run since the last pass alone, LastTime is not taken back below what it stamped meanwhile.
