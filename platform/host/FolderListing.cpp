@@ -15,6 +15,9 @@ struct Listing {
 };
 std::map<intptr_t, Listing> s_listings;
 intptr_t s_nextHandle = 1;
+// The entries' storage of the last listing ended, for the next: a flood's listing is megabytes,
+// and under Wine each new block of that size is mapped afresh, page by page.
+std::vector<FindData> s_spareEntries;
 
 std::string UpperCase(const char* text)
 {
@@ -58,9 +61,13 @@ CFindHandle FindFirstEntry(const char* pattern, FindData& entry)
     HostStandIns& standIns = StandIns();
     standIns.patternsListed.push_back(pattern);
     const auto found = standIns.listings.find(pattern);
-    std::vector<FindData> entries = found != standIns.listings.end()         ? found->second
-                                    : std::strpbrk(pattern, "*?") == nullptr ? EntriesOfPath(pattern)
-                                                                             : std::vector<FindData>();
+    std::vector<FindData> entries = std::move(s_spareEntries);
+    if (found != standIns.listings.end())
+        entries.assign(found->second.begin(), found->second.end());
+    else if (std::strpbrk(pattern, "*?") == nullptr)
+        entries = EntriesOfPath(pattern);
+    else
+        entries.clear();
     if (entries.empty())
         return CFindHandle();
     entry = entries.front();
@@ -83,7 +90,9 @@ bool CFindHandle::FindNext(FindData& entry)
 
 void CFindHandle::End(intptr_t handle)
 {
-    s_listings.erase(handle);
+    const auto ended = s_listings.find(handle);
+    s_spareEntries = std::move(ended->second.entries);
+    s_listings.erase(ended);
     --StandIns().openListings;
 }
 

@@ -308,7 +308,7 @@ class FolderHolding : public WatchPass, public testing::WithParamInterface<Deskt
 TEST_P(FolderHolding, IsOpenedOnlyAsAFolderOfFaxes)
 {
     Lay({ MakeEntry("Scans", T, T, kFolder) });
-    WhilePrompting([this] { StandIns().listings["C:\\Faxe\\Scans\\*"] = GetParam().inside; });
+    WhilePrompting([] { StandIns().listings["C:\\Faxe\\Scans\\*"] = GetParam().inside; });
     Answer({ IDOK });
     Pass();
     EXPECT_EQ(Opened(), GetParam().opened ? Paths{ "C:\\Faxe\\Scans\\" } : Paths{});
