@@ -51,6 +51,11 @@ public:
     // Whether anything is remembered of the entry of that key, and forgetting all but those
     // whose keys a listing met.
     bool Remembers(const std::string& key) const { return m_known.count(key) != 0; }
+    bool Remembers(const std::string& key, int64_t stamp) const
+    {
+        const auto found = m_known.find(key);
+        return found != m_known.end() && found->second.stamp == stamp;
+    }
     void ForgetAllBut(const std::set<std::string>& met);
     // An entry renamed: what is remembered of it goes with it to its new name.
     void Carry(const std::string& from, const std::string& to);
