@@ -39,6 +39,7 @@ public:
     // How many entries it remembers, and forgetting up to count of those stamped furthest ahead
     // of LastTime, furthest first; gives how many it forgot.
     size_t Size() const { return m_known.size() + m_noted.size(); }
+    size_t NotedInThisPass() const { return m_noted.size(); }
     size_t ForgetFurthestAhead(int64_t lastTime, size_t count);
 
     // Ends the pass at the LastTime it recorded: this pass's notes join the rest, and what

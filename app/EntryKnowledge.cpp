@@ -317,7 +317,9 @@ void CEntryKnowledge::LeaveToNextPass(const FindData& entry, int64_t stamp)
     std::string key = KeyOf(entry);
     if (IsAnsweredByName(key, stamp))
         return;
-    if (m_leftOver.size() + m_answered.size() >= kMostRemembered) {
+    // Within the bound with what is kept between passes: this pass's notes, many of them of
+    // entries remembered already, join it only at the pass's end.
+    if (Size() - dealtWith.NotedInThisPass() >= kMostRemembered) {
         m_leftOverBeyondTheBound = true;
         m_leftOver.clear();
         return;

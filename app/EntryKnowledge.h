@@ -20,9 +20,9 @@ std::vector<std::string> NameKeysOf(const FindData& entry);
 
 // What the program knows of the entries of the folder beyond their time stamps, in one place:
 // which were dealt with at which stamps, which a writer is still at work on, which the folder's
-// notification named as come since, which were offered but not shown. Whatever it remembers of an entry it
-// forgets once a whole listing no longer holds the entry, so that names that come and go cost nothing for
-// long.
+// notification named as come since, which were offered but not shown, which a flood's answer
+// covers. Whatever it remembers of an entry it forgets once a whole listing no longer holds the
+// entry, so that names that come and go cost nothing for long.
 class CEntryKnowledge {
 public:
     CEntriesDealtWith dealtWith;
@@ -159,12 +159,15 @@ private:
     std::set<std::string> m_notShown;                     // by KeyOf
     std::vector<std::string> m_shownAgain;                // of those, the ones this pass decided on
     std::wstring m_renamedFrom;                           // a rename's old name, until its new one comes
-    std::map<std::string, int64_t> m_leftOver;            // by KeyOf, at their stamps, this listing's
-    std::map<std::string, int64_t> m_answered; // by KeyOf, what an answer covers and nothing else remembers
-    bool m_leftOverBeyondTheBound = false;
-    bool m_answeredBySpan = false;
-    std::vector<std::wstring> m_cameByName; // of the last notification
+    std::vector<std::wstring> m_cameByName;               // of the last notification
     uint32_t m_notification = 0;
     int64_t m_keptUpTo = INT64_MIN; // what the last pass left over, from that stamp on
     bool m_mustWorkThrough = false;
+
+    // By KeyOf, at their stamps: what this listing left over, and what an answer covers that
+    // nothing else remembers.
+    std::map<std::string, int64_t> m_leftOver;
+    std::map<std::string, int64_t> m_answered;
+    bool m_leftOverBeyondTheBound = false;
+    bool m_answeredBySpan = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -556,6 +557,36 @@ TEST_F(WatchPass, FaxesDroppedOneAfterAnotherIntoAFloodAreEachAskedAboutOnce)
     EXPECT_EQ(dropped, faxes);
     EXPECT_EQ(Prompts(), 1 + faxes);
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 10, 30));
+}
+
+// A flood named by the notification, while a writer's file keeps LastTime below it: its names and
+// what its answer covers by name take more than the room of what is remembered. The answer then
+// covers by the span of their stamps, before anything else is forgotten, and no entry of the
+// flood is offered again.
+TEST_F(WatchPass, NamedFloodBeyondTheRoomIsAskedAboutOnce)
+{
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay({});
+    Pass();
+    std::vector<FindData> folder = Flood(FloodShape::InNameOrder, now);
+    folder.insert(folder.begin(), MakeEntry("0eilig.pdf", now - 600, now - 600));
+    Lay(folder);
+    StandIns().beingWritten = { "0eilig.pdf" };
+    std::vector<NotifiedName> names;
+    for (const FindData& entry : folder)
+        names.push_back(
+            { NotifiedName::Added, std::wstring(entry.name, entry.name + std::strlen(entry.name)) });
+    StandIns().changes.push_back({ StandIns().ticks, false, names });
+    Answer({ IDCANCEL, IDCANCEL });
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    ASSERT_TRUE(m_state.workLeftOver);
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_LE(m_state.known.Size(), CEntryKnowledge::kMostRemembered);
 }
 
 // A fax that comes after the answer that covers a flood being worked through, while a file that a

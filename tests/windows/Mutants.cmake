@@ -55,6 +55,14 @@ velkaron_windows_mutant(answer-covers-by-span-alone app/WatchLoop.cpp
     [=[           state.known.IsLeftOverAnswered(entry, stamp) &&]=]
     [=[           true &&]=])
 
+# What an answer covers by name does not give way when the memory is full: the memory of what was
+# dealt with lets go of flood entries already judged, and they are offered again.
+velkaron_windows_mutant(answer-by-name-does-not-give-way app/EntryKnowledge.cpp
+    [=[    if (Size() > kMostRemembered)
+        AnswerBySpan();
+    m_mustWorkThrough]=]
+    [=[    m_mustWorkThrough]=])
+
 # The answer that covers a flood (by span, beyond the bound) takes what was named before the last
 # pass for there at the answer: a fax named since, whose first prompt could not be shown, is taken
 # for answered.
