@@ -39,6 +39,7 @@ public:
     // How many entries it remembers, and forgetting up to count of those stamped furthest ahead
     // of LastTime, furthest first; gives how many it forgot.
     size_t Size() const { return m_known.size() + m_noted.size(); }
+    size_t NotedInThisPass() const { return m_noted.size(); }
     size_t ForgetFurthestAhead(int64_t lastTime, size_t count);
 
     // Ends the pass at the LastTime it recorded: this pass's notes join the rest, and what
@@ -51,6 +52,11 @@ public:
     // Whether anything is remembered of the entry of that key, and forgetting all but those
     // whose keys a listing met.
     bool Remembers(const std::string& key) const { return m_known.count(key) != 0; }
+    bool Remembers(const std::string& key, int64_t stamp) const
+    {
+        const auto found = m_known.find(key);
+        return found != m_known.end() && found->second.stamp == stamp;
+    }
     void ForgetAllBut(const std::set<std::string>& met);
     // An entry renamed: what is remembered of it goes with it to its new name.
     void Carry(const std::string& from, const std::string& to);

@@ -75,6 +75,8 @@ void CEntryKnowledge::BeginListing()
     m_shownAgain.clear();
     m_offeredBeyondStamps.clear();
     m_offeredToOpen.clear();
+    m_leftOver.clear();
+    m_leftOverBeyondTheBound = false;
 }
 
 // Of what is dealt with, only entries at or after LastTime are remembered: the bulk of a folder,
@@ -82,9 +84,9 @@ void CEntryKnowledge::BeginListing()
 void CEntryKnowledge::Meet(const FindData& entry, int64_t stamp, int64_t lastTime)
 {
     shareClock.Meet(entry);
-    if ((stamp >= lastTime && dealtWith.Size() != 0) || !m_notShown.empty()) {
+    if ((stamp >= lastTime && dealtWith.Size() != 0) || !m_notShown.empty() || !m_answered.empty()) {
         std::string key = KeyOf(entry);
-        if (dealtWith.Remembers(key) || m_notShown.count(key))
+        if (dealtWith.Remembers(key) || m_notShown.count(key) || m_answered.count(key))
             m_met.insert(std::move(key));
     }
     if (m_named.empty())
@@ -107,6 +109,8 @@ void CEntryKnowledge::EndListing()
     dealtWith.ForgetAllBut(m_met);
     for (auto it = m_notShown.begin(); it != m_notShown.end();)
         it = m_met.count(*it) ? std::next(it) : m_notShown.erase(it);
+    for (auto it = m_answered.begin(); it != m_answered.end();)
+        it = m_met.count(it->first) ? std::next(it) : m_answered.erase(it);
     for (auto it = m_named.begin(); it != m_named.end();) {
         const Named& named = it->second;
         const bool settled = named.namedIn <= named.dealtIn && named.dealtIn < m_notification &&
@@ -122,6 +126,13 @@ void CEntryKnowledge::EndPass(int64_t lastTime, int64_t keepUpTo, int64_t now)
 {
     m_keptUpTo = std::max(lastTime, keepUpTo);
     dealtWith.EndPass(lastTime);
+    // What its answer did not take, and what LastTime or the memory of what was dealt with covers.
+    m_leftOver.clear();
+    for (auto it = m_answered.begin(); it != m_answered.end();)
+        it = it->second <= lastTime || dealtWith.Remembers(it->first, it->second) ? m_answered.erase(it)
+                                                                                  : std::next(it);
+    if (Size() > kMostRemembered)
+        AnswerBySpan();
     m_mustWorkThrough = Size() > kMostRemembered && keepUpTo != INT64_MIN;
     if (Size() > kMostRemembered)
         dealtWith.ForgetFurthestAhead(lastTime, Size() - kMostRemembered);
@@ -132,6 +143,8 @@ void CEntryKnowledge::EndPass(int64_t lastTime, int64_t keepUpTo, int64_t now)
 void CEntryKnowledge::TakeNames(const std::vector<NotifiedName>& names, int64_t lastTime)
 {
     shareClock.TakeNames(names);
+    if (Size() + names.size() > kMostRemembered)
+        AnswerBySpan();
     if (Size() + names.size() > kMostRemembered)
         dealtWith.ForgetFurthestAhead(std::max(lastTime, m_keptUpTo),
                                       Size() + names.size() - kMostRemembered);
@@ -295,4 +308,58 @@ void CEntryKnowledge::EndOpens(bool folderShown)
         for (const std::string& key : m_offeredToOpen)
             NotShown(key);
     m_offeredToOpen.clear();
+}
+
+void CEntryKnowledge::LeaveToNextPass(const FindData& entry, int64_t stamp)
+{
+    if (m_leftOverBeyondTheBound)
+        return;
+    std::string key = KeyOf(entry);
+    if (IsAnsweredByName(key, stamp))
+        return;
+    // Within the bound with what is kept between passes: this pass's notes, many of them of
+    // entries remembered already, join it only at the pass's end.
+    if (Size() - dealtWith.NotedInThisPass() >= kMostRemembered) {
+        m_leftOverBeyondTheBound = true;
+        m_leftOver.clear();
+        return;
+    }
+    m_leftOver[std::move(key)] = stamp;
+}
+
+void CEntryKnowledge::CoverWhatWasLeftOver(bool adding)
+{
+    if (!adding) {
+        m_answered.clear();
+        m_answeredBySpan = false;
+    }
+    m_answeredBySpan = m_answeredBySpan || m_leftOverBeyondTheBound;
+    if (m_answeredBySpan)
+        m_answered.clear();
+    else
+        for (const auto& [key, stamp] : m_leftOver)
+            m_answered[key] = stamp;
+    m_leftOver.clear();
+    m_leftOverBeyondTheBound = false;
+}
+
+bool CEntryKnowledge::IsLeftOverAnswered(const FindData& entry, int64_t stamp) const
+{
+    return m_answeredBySpan || IsAnsweredByName(KeyOf(entry), stamp);
+}
+
+bool CEntryKnowledge::IsAnsweredByName(const std::string& key, int64_t stamp) const
+{
+    const auto found = m_answered.find(key);
+    return found != m_answered.end() && found->second == stamp;
+}
+
+// Once the memory of what was dealt with may let go of an entry that an answer covers, the span
+// must cover it: all the answer covers goes by span from then on.
+void CEntryKnowledge::AnswerBySpan()
+{
+    m_answered.clear();
+    m_leftOver.clear();
+    m_answeredBySpan = true;
+    m_leftOverBeyondTheBound = true;
 }

@@ -20,9 +20,9 @@ std::vector<std::string> NameKeysOf(const FindData& entry);
 
 // What the program knows of the entries of the folder beyond their time stamps, in one place:
 // which were dealt with at which stamps, which a writer is still at work on, which the folder's
-// notification named as come since, which were offered but not shown. Whatever it remembers of an entry it
-// forgets once a whole listing no longer holds the entry, so that names that come and go cost nothing for
-// long.
+// notification named as come since, which were offered but not shown, which a flood's answer
+// covers. Whatever it remembers of an entry it forgets once a whole listing no longer holds the
+// entry, so that names that come and go cost nothing for long.
 class CEntryKnowledge {
 public:
     CEntriesDealtWith dealtWith;
@@ -32,16 +32,32 @@ public:
     // One bound for all it remembers between passes but the files being written (which only this
     // pass's listing holds): files cost nothing to make, move in or stamp ahead, and the memory must
     // not grow with whatever lands in the folder. About 300 bytes each with their names: 10,000 of
-    // them are a few megabytes at most. When it is full, the entries stamped furthest ahead go
-    // first: one ahead of the clock then waits for it, one a flood left over is judged again,
-    // and what is named goes by its stamps alone. Last go the entries of LastTime's own second,
-    // which only that second's end makes safe to forget (see CEntriesDealtWith).
+    // them are a few megabytes at most. When it is full, the entries that an answer covers by name
+    // go first, all at once, as the span of their stamps stands in for them; then the entries
+    // stamped furthest ahead: one ahead of the clock then waits for it, one a flood left over is
+    // judged again, and what is named goes by its stamps alone. Last go the entries of LastTime's
+    // own second, which only that second's end makes safe to forget (see CEntriesDealtWith).
     static constexpr size_t kMostRemembered = 10000;
-    bool HasRoom() const { return Size() < kMostRemembered; }
-    size_t Size() const { return dealtWith.Size() + m_named.size() + m_notShown.size(); }
+    // Room for what has nothing to stand in for it: what an answer covers by name gives way.
+    bool HasRoom() const { return Size() - m_leftOver.size() - m_answered.size() < kMostRemembered; }
+    size_t Size() const
+    {
+        return dealtWith.Size() + m_named.size() + m_notShown.size() + m_leftOver.size() + m_answered.size();
+    }
     // Ends the pass at the LastTime it recorded, by the clock now, within the bound. keepUpTo is
     // the oldest stamp a flood left over, or INT64_MIN for none.
     void EndPass(int64_t lastTime, int64_t keepUpTo, int64_t now);
+    // What the listing left to the next pass, and what the pass's answer covers of it: an answer
+    // about a flood stands for the entries that were there and left to later passes, not for a fax
+    // that came since. Told apart by name and stamp where they fit the bound, so that one moved in
+    // later with older stamps and no name from the notification is still new, also where it is
+    // stamped among them. Beyond the bound, and once the room is needed, the answer covers all
+    // stamped within their span (see WatchLoop), which cannot tell such a fax from the flood's rest.
+    // One given while an earlier answer still covers adds to it.
+    void LeaveToNextPass(const FindData& entry, int64_t stamp);
+    void CoverWhatWasLeftOver(bool adding);
+    bool IsLeftOverAnswered(const FindData& entry, int64_t stamp) const;
+
     // A flood left over whose judged entries did not fit: judged again piece by piece, the same
     // pieces would come back each pass and LastTime never pass them (a fax behind them waiting
     // for ever). The next pass judges all that is left instead, once, however long it takes: a
@@ -132,6 +148,9 @@ private:
     bool IsYetToBeOfferedAsFile(const std::wstring& name, CTypeVerdicts& verdicts) const;
     void NotShown(const std::string& key);
     const Named* Find(const FindData& entry) const;
+    bool IsAnsweredByName(const std::string& key, int64_t stamp) const;
+    // What an answer covers by name gives way where the room is needed: it covers by span.
+    void AnswerBySpan();
 
     std::set<std::string> m_met; // by KeyOf and NameKey, only those remembered: the bulk costs nothing
     std::set<std::string> m_metNamedNew; // of those, the names under which an entry new by them was met
@@ -146,4 +165,11 @@ private:
     uint32_t m_notification = 0;
     int64_t m_keptUpTo = INT64_MIN; // what the last pass left over, from that stamp on
     bool m_mustWorkThrough = false;
+
+    // By KeyOf, at their stamps: what this listing left over, and what an answer covers that
+    // nothing else remembers.
+    std::map<std::string, int64_t> m_leftOver;
+    std::map<std::string, int64_t> m_answered;
+    bool m_leftOverBeyondTheBound = false;
+    bool m_answeredBySpan = false;
 };

@@ -165,28 +165,31 @@ bool IsCostlyToJudge(const FindData& entry, int64_t stamp, const PassContext& pa
 // A flood is asked about once: what a pass left over, stamped from the oldest entry it left up to
 // the newest it met (and at most up to its clock), is dealt with by its answer while the passes
 // after it work through the rest, so that the user is not asked again and again; LastTime passing
-// that stamp ends it. What came since, stamped outside that span or named by the notification
-// since that pass, raises a prompt of its own: also one moved in with older stamps, and one named
-// since whose own prompt could not be shown. At or below LastTime only what the notification
-// named before that pass: its listing met it and left it over. By stamps alone, one there may
-// have come since.
+// that stamp ends it. What came since raises a prompt of its own: what is stamped outside that
+// span, or was not among the entries left over as far as they are remembered, or was named by the
+// notification since that pass; also one moved in with older stamps, and one named since whose
+// own prompt could not be shown. At or below LastTime only what the notification named before
+// that pass: its listing met it and left it over. By stamps alone, one there may have come since.
 bool IsCoveredByAnAnswer(const FindData& entry, int64_t stamp, const WatchState& state)
 {
-    const bool metByThePassThatAsked =
-        state.answeredUpTo > state.settings.LastTime && state.known.IsNamedNew(entry, stamp);
-    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo &&
-           (stamp > state.settings.LastTime || metByThePassThatAsked) &&
+    const bool leftOverByThePassThatAsked =
+        stamp > state.settings.LastTime
+            ? state.known.IsLeftOverAnswered(entry, stamp)
+            : state.answeredUpTo > state.settings.LastTime && state.known.IsNamedNew(entry, stamp);
+    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo && leftOverByThePassThatAsked &&
            !state.known.IsNamedSince(state.answeredIn, entry, stamp);
 }
 
-// The answer of a pass that left work over. One given while an earlier answer still covers a span
-// adds to it.
-void CoverByTheAnswer(WatchState& state, int64_t oldestLeft, int64_t newestMet, int64_t now)
+// The answer of a pass that left work over, before LastTime moves on. One given while an earlier
+// answer still covers a span adds to it.
+void CoverByTheAnswer(WatchState& state, int64_t oldestLeft, int64_t newestMet, int64_t now,
+                      int64_t lastTimeToBe)
 {
-    const bool covering = state.answeredUpTo > state.settings.LastTime;
+    const bool covering = state.answeredUpTo > lastTimeToBe;
     state.answeredFrom = covering ? std::min(state.answeredFrom, oldestLeft) : oldestLeft;
     state.answeredUpTo = std::max(state.answeredUpTo, std::min(newestMet, now));
     state.answeredIn = state.known.Notification();
+    state.known.CoverWhatWasLeftOver(covering);
 }
 
 EntryKind KindOf(const FindData& entry, int64_t stamp, const PassContext& pass, WatchState& state,
@@ -316,8 +319,10 @@ Findings ListAndCountOnce(WatchState& state, const PassContext& pass, int64_t no
         if (judged.kind == EntryKind::Offerable && found.offerable++ < kMostPrompts)
             found.firstOfferable.push_back(KeyOf(entry));
         DecideOn(entry, judged, pass, state);
-        if (judged.kind == EntryKind::LeftToNextPass)
+        if (judged.kind == EntryKind::LeftToNextPass) {
             found.oldestLeft = std::min(found.oldestLeft, judged.stamp);
+            state.known.LeaveToNextPass(entry, judged.stamp);
+        }
         if (judged.kind != EntryKind::PassedOver)
             found.newestMet = std::max(found.newestMet, judged.stamp);
         if (judged.counts)
@@ -703,10 +708,10 @@ void RunWatchPass(WatchState& state)
         // A pass whose prompt could not be shown at all records nothing: its entries stay new.
         if (decision.answer != Undecided || found.offerable == 0) {
             state.known.Asked(decision.notAsked);
+            if (decision.answer != Undecided && state.workLeftOver)
+                CoverByTheAnswer(state, found.oldestLeft, found.newestMet, pass.now, lastTimeToBe);
             Record(state, lastTimeToBe, pass.now, found.oldestLeft);
         }
-        if (decision.answer != Undecided && state.workLeftOver)
-            CoverByTheAnswer(state, found.oldestLeft, found.newestMet, pass.now);
     }
     LookAtTheClockAsThePassEnds(state, pass);
     WaitForNextPass(state);

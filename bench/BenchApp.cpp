@@ -93,6 +93,7 @@ public:
 
         // For quick trials of the flood alone, or of the one second alone.
         if (std::getenv("VELKARON_FLOOD_ONLY")) {
+            MeasureLeftOverAtTheBound();
             MeasureFlood(scratch.Path(), settingsPath);
             return TRUE;
         }
@@ -117,6 +118,7 @@ public:
             return FALSE;
         MeasureBurst(scratch.Path(), settingsPath);
         MeasureNamesAtTheBound();
+        MeasureLeftOverAtTheBound();
         if (!MeasureStampedAhead(scratch.Path(), settingsPath))
             return FALSE;
         MeasureOneSecond(scratch.Path(), settingsPath);

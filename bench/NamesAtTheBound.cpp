@@ -42,3 +42,26 @@ void MeasureNamesAtTheBound()
                 static_cast<unsigned long>(kept ? held / kept : 0), static_cast<unsigned long>(known.Size()),
                 static_cast<unsigned long>(heldAfter));
 }
+
+void MeasureLeftOverAtTheBound()
+{
+    const int entries = static_cast<int>(CEntryKnowledge::kMostRemembered);
+    const std::size_t heldBefore = HeapBytesHeld();
+    CEntryKnowledge known;
+    known.BeginListing();
+    for (int i = 0; i < entries; ++i) {
+        FindData entry{};
+        std::snprintf(entry.name, sizeof entry.name, "Fax-%06d-Eingang.tif", i);
+        known.LeaveToNextPass(entry, 1700000000 + i / 20);
+    }
+    known.EndListing();
+    known.CoverWhatWasLeftOver(false);
+    const std::size_t held = HeapBytesHeld() - heldBefore;
+    const std::size_t kept = known.Size();
+    std::printf("\nLeft over at the bound: %d entries of a flood left to later passes and covered by its "
+                "answer (names of 21 characters)\n",
+                entries);
+    std::printf("  %lu kept by name, %lu B of heap (%lu B each)%s\n", static_cast<unsigned long>(kept),
+                static_cast<unsigned long>(held), static_cast<unsigned long>(kept ? held / kept : 0),
+                kept < static_cast<std::size_t>(entries) ? "; the rest covered by span" : "");
+}

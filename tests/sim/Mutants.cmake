@@ -105,10 +105,14 @@ velkaron_mutant(record-before-the-opens app/WatchLoop.cpp "lost"
         // A pass whose prompt could not be shown at all records nothing: its entries stay new.
         if (decision.answer != Undecided || found.offerable == 0) {
             state.known.Asked(decision.notAsked);
+            if (decision.answer != Undecided && state.workLeftOver)
+                CoverByTheAnswer(state, found.oldestLeft, found.newestMet, pass.now, lastTimeToBe);
             Record(state, lastTimeToBe, pass.now, found.oldestLeft);
         }]=]
     [=[        if (decision.answer != Undecided || found.offerable == 0) {
             state.known.Asked(decision.notAsked);
+            if (decision.answer != Undecided && state.workLeftOver)
+                CoverByTheAnswer(state, found.oldestLeft, found.newestMet, pass.now, lastTimeToBe);
             Record(state, lastTimeToBe, pass.now, found.oldestLeft);
         }
         if (decision.answer == Show)

@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriterLook, testing::ValuesIn(kWriterLooks),
 namespace {
 
 // A flood of tiny files made in the last few minutes, at rest: each costs a look for its writer.
-// Their names come before a fax's in the listing, their stamps as the flood took its shape.
+// Their names come before a fax's in the listing, their stamps as the flood took its shape: in name
+// order over the same 250 seconds, however many.
 enum class FloodShape { OneSecond, InNameOrder, AgainstNameOrder };
 
 std::vector<FindData> Flood(FloodShape shape, int64_t now, int count = 5000)
@@ -146,7 +147,7 @@ std::vector<FindData> Flood(FloodShape shape, int64_t now, int count = 5000)
         char name[32];
         std::snprintf(name, sizeof name, "flut%05d.tif", i);
         const int64_t stamp = shape == FloodShape::OneSecond     ? now - 400
-                              : shape == FloodShape::InNameOrder ? now - 400 + i / 20
+                              : shape == FloodShape::InNameOrder ? now - 400 + i * 250 / count
                                                                  : now - 61 - i / 20;
         entries.push_back(MakeEntry(name, stamp, stamp));
     }
@@ -558,11 +559,45 @@ TEST_F(WatchPass, FaxesDroppedOneAfterAnotherIntoAFloodAreEachAskedAboutOnce)
     EXPECT_EQ(Settings(), SettingsBytes("C:\\Faxe\\", now - 10, 30));
 }
 
+// A flood named by the notification, while a writer's file keeps LastTime below it: its names and
+// what its answer covers by name take more than the room of what is remembered. The answer then
+// covers by the span of their stamps, before anything else is forgotten, and no entry of the
+// flood is offered again.
+TEST_F(WatchPass, NamedFloodBeyondTheRoomIsAskedAboutOnce)
+{
+    const int64_t now = StandIns().now;
+    StandIns().watchable = true;
+    m_state.settings.LastTime = now - 3600;
+    Lay({});
+    Pass();
+    std::vector<FindData> folder = Flood(FloodShape::InNameOrder, now);
+    folder.insert(folder.begin(), MakeEntry("0eilig.pdf", now - 600, now - 600));
+    Lay(folder);
+    StandIns().beingWritten = { "0eilig.pdf" };
+    std::vector<NotifiedName> names;
+    for (const FindData& entry : folder)
+        names.push_back(
+            { NotifiedName::Added, std::wstring(entry.name, entry.name + std::strlen(entry.name)) });
+    StandIns().changes.push_back({ StandIns().ticks, false, names });
+    Answer({ IDCANCEL, IDCANCEL });
+    Pass();
+    ASSERT_EQ(Prompts(), 1);
+    ASSERT_TRUE(m_state.workLeftOver);
+    PassUntilWorkedThrough();
+    Pass();
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_LE(m_state.known.Size(), CEntryKnowledge::kMostRemembered);
+}
+
 // A fax that comes after the answer that covers a flood being worked through, while a file that a
 // writer holds keeps LastTime below both: it was not there when the user answered, and raises a
 // prompt of its own, however its stamps lie and whatever became of its first prompt; once shown,
-// the listings after do not offer it again.
+// the listings after do not offer it again. Without a name from the notification it is told from
+// the flood's rest by the names of what the flood's pass left over, also where a writer's file
+// listed after the flood is among them and the stamps left over reach down below the fax's; beyond
+// the bound, by the span of those stamps.
 enum class FaxStamp { BelowTheFlood, InTheFlood, InLastTimesSecond };
+enum class Writer { ListedFirst, ListedLast };
 
 struct AfterTheAnswerCase {
     const char* name;
@@ -570,6 +605,8 @@ struct AfterTheAnswerCase {
     std::vector<NotifiedName> names; // what the notification gives for it; none on some shares
     std::vector<int> answers;        // after the flood's
     int prompts;                     // in all, the flood's included
+    Writer writer = Writer::ListedFirst;
+    int flood = 5000; // entries
 };
 
 const AfterTheAnswerCase kAfterTheAnswer[] = {
@@ -584,6 +621,27 @@ const AfterTheAnswerCase kAfterTheAnswer[] = {
       { { NotifiedName::RenamedFrom, L".zfax.pdf.part" }, { NotifiedName::RenamedTo, L"zfax.pdf" } },
       { IDOK },
       2 },
+    { "MovedInAmidTheFloodUnnamed", FaxStamp::InTheFlood, {}, { IDOK }, 2 },
+    { "MovedInAboveAWriterListedAfterTheFloodUnnamed",
+      FaxStamp::BelowTheFlood,
+      {},
+      { IDOK },
+      2,
+      Writer::ListedLast },
+    { "NamedAmidAFloodBeyondTheBoundItsFirstPromptNotShown",
+      FaxStamp::InTheFlood,
+      { { NotifiedName::Added, L"zfax.pdf" } },
+      { -1, IDOK },
+      3,
+      Writer::ListedFirst,
+      static_cast<int>(CEntryKnowledge::kMostRemembered) + 2000 },
+    { "MovedInBelowAFloodBeyondTheBoundUnnamed",
+      FaxStamp::BelowTheFlood,
+      {},
+      { IDOK },
+      2,
+      Writer::ListedFirst,
+      static_cast<int>(CEntryKnowledge::kMostRemembered) + 2000 },
 };
 
 void PrintTo(const AfterTheAnswerCase& c, std::ostream* os) { *os << c.name; }
@@ -596,10 +654,12 @@ TEST_P(ComeAfterTheFloodsAnswer, IsOfferedOnce)
     const int64_t now = StandIns().now;
     StandIns().watchable = true;
     m_state.settings.LastTime = now - 3600;
-    std::vector<FindData> folder = Flood(FloodShape::InNameOrder, now);
-    folder.insert(folder.begin(), MakeEntry("0eilig.pdf", now - 600, now - 600));
+    std::vector<FindData> folder = Flood(FloodShape::InNameOrder, now, c.flood);
+    const char* writersFile = c.writer == Writer::ListedFirst ? "0eilig.pdf" : "zzeilig.pdf";
+    folder.insert(c.writer == Writer::ListedFirst ? folder.begin() : folder.end(),
+                  MakeEntry(writersFile, now - 600, now - 600));
     Lay(folder);
-    StandIns().beingWritten = { "0eilig.pdf" };
+    StandIns().beingWritten = { writersFile };
     std::vector<int> answers = { IDCANCEL };
     answers.insert(answers.end(), c.answers.begin(), c.answers.end());
     Answer(answers);
@@ -611,7 +671,8 @@ TEST_P(ComeAfterTheFloodsAnswer, IsOfferedOnce)
     const int64_t stamp = c.stamp == FaxStamp::BelowTheFlood ? now - 500
                           : c.stamp == FaxStamp::InTheFlood  ? now - 300
                                                              : m_state.settings.LastTime;
-    Folder().push_back(MakeEntry("zfax.pdf", stamp, stamp));
+    const FindData fax = MakeEntry("zfax.pdf", stamp, stamp);
+    Folder().insert(std::upper_bound(Folder().begin(), Folder().end(), fax, ListsBefore), fax);
     if (!c.names.empty())
         StandIns().changes.push_back({ StandIns().ticks + 500, false, c.names });
     PassUntilWorkedThrough();

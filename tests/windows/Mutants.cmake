@@ -41,8 +41,9 @@ velkaron_windows_mutant(answer-by-name-covers-nothing app/WatchLoop.cpp
         for (const FindData& entry : offerable)
             state.answeredUpTo = ]=])
 
-# The answer that covers a flood covers all stamped above LastTime, not only from the oldest entry
-# its pass left: a fax moved in later with older stamps, unnamed, is taken for answered.
+# The answer that covers a flood left over beyond the bound, by span, covers all stamped above
+# LastTime, not only from the oldest entry its pass left: a fax moved in later with older stamps,
+# unnamed, is taken for answered.
 velkaron_windows_mutant(answer-covers-from-lasttime app/WatchLoop.cpp
     [=[    return stamp >= state.answeredFrom && stamp <= state.answeredUpTo]=]
     [=[    return stamp <= state.answeredUpTo]=])
@@ -53,8 +54,24 @@ velkaron_windows_mutant(answer-leaves-lasttimes-second-named-before app/WatchLoo
     [=[state.answeredUpTo > state.settings.LastTime && state.known.IsNamedNew(entry, stamp);]=]
     [=[false;]=])
 
-# The answer that covers a flood takes what was named before the last pass for there at the
-# answer: a fax named since, whose first prompt could not be shown, is taken for answered.
+# The answer that covers a flood covers all stamped within the span of what its pass left over,
+# not only the entries left over: a fax moved in later, unnamed, stamped within it is taken for
+# answered.
+velkaron_windows_mutant(answer-covers-by-span-alone app/WatchLoop.cpp
+    [=[? state.known.IsLeftOverAnswered(entry, stamp)]=]
+    [=[? true]=])
+
+# What an answer covers by name does not give way when the memory is full: the memory of what was
+# dealt with lets go of flood entries already judged, and they are offered again.
+velkaron_windows_mutant(answer-by-name-does-not-give-way app/EntryKnowledge.cpp
+    [=[    if (Size() > kMostRemembered)
+        AnswerBySpan();
+    m_mustWorkThrough]=]
+    [=[    m_mustWorkThrough]=])
+
+# The answer that covers a flood (by span, beyond the bound) takes what was named before the last
+# pass for there at the answer: a fax named since, whose first prompt could not be shown, is taken
+# for answered.
 velkaron_windows_mutant(answer-covers-the-named-since app/WatchLoop.cpp
     [=[!state.known.IsNamedSince(state.answeredIn, entry, stamp);]=]
     [=[!state.known.IsNamedSinceLastPass(entry, stamp);]=])
