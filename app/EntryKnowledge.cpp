@@ -112,10 +112,15 @@ void CEntryKnowledge::EndListing()
     for (auto it = m_answered.begin(); it != m_answered.end();)
         it = m_met.count(it->first) ? std::next(it) : m_answered.erase(it);
     for (auto it = m_named.begin(); it != m_named.end();) {
-        const Named& named = it->second;
+        Named& named = it->second;
         const bool settled = named.namedIn <= named.dealtIn && named.dealtIn < m_notification &&
                              !m_metNamedNew.count(it->first);
-        it = !m_met.count(it->first) || settled ? m_named.erase(it) : std::next(it);
+        // One yet to be offered may have been renamed away while the folder was listed: the next
+        // notification tells its new name, which must find it still yet to be offered.
+        const bool met = m_met.count(it->first) != 0;
+        const bool missedOnce = !met && named.namedIn > named.dealtIn && !named.missedByAListing;
+        named.missedByAListing = missedOnce;
+        it = (!met && !missedOnce) || settled ? m_named.erase(it) : std::next(it);
     }
     m_met.clear();
     m_metNamedNew.clear();

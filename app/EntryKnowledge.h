@@ -138,6 +138,7 @@ private:
         // Named by a rename from a name of a type never opened or of a file being written: new as
         // a file, renamed from a writer's temporary name, but not as a folder.
         bool onlyAsFile = false;
+        bool missedByAListing = false; // yet to be offered, and not met by the last listing
     };
     typedef std::map<std::string, Named> Names; // by NameKey
 

@@ -115,3 +115,16 @@ void ArriveWhileListing(const std::string& pattern, const FindData& entry)
             listing.entries.insert(listing.entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
 }
+
+void LeaveWhileListing(const std::string& pattern, const std::string& name)
+{
+    const auto named = [&](const FindData& entry) { return name == entry.name; };
+    std::vector<FindData>& entries = StandIns().listings[pattern];
+    entries.erase(std::remove_if(entries.begin(), entries.end(), named), entries.end());
+    for (auto& [handle, listing] : s_listings)
+        if (listing.pattern == pattern)
+            listing.entries.erase(
+                std::remove_if(listing.entries.begin() + static_cast<std::ptrdiff_t>(listing.next),
+                               listing.entries.end(), named),
+                listing.entries.end());
+}

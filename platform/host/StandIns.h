@@ -163,3 +163,6 @@ void ShellOpenOnHost(const std::string& path, const std::string& shellClass);
 // Puts an entry into the folder of a pattern while it may be being listed, at its place in name
 // order; a running listing delivers it only if that place lies ahead of its cursor, as NTFS does.
 void ArriveWhileListing(const std::string& pattern, const FindData& entry);
+// Takes an entry of that name out of the folder of a pattern: a running listing that has not yet
+// delivered it never does.
+void LeaveWhileListing(const std::string& pattern, const std::string& name);

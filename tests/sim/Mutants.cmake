@@ -153,6 +153,12 @@ velkaron_mutant(rename-of-the-dealt-with-offered app/EntryKnowledge.cpp "offered
     [=[    const bool offer = from.empty() || IsYetToBeOffered(from);]=]
     [=[    const bool offer = true;]=])
 
+# A name yet to be offered that a listing did not meet is forgotten at once: a fax renamed away
+# while the folder was listed, ahead of where the listing was, is taken for dealt with by its rename.
+velkaron_mutant(renamed-away-while-listed app/EntryKnowledge.cpp "lost"
+    [=[        const bool missedOnce = !met && named.namedIn > named.dealtIn && !named.missedByAListing;]=]
+    [=[        const bool missedOnce = false;]=])
+
 # A pass whose prompt could not be shown records its entries as dealt with.
 velkaron_mutant(records-what-was-not-shown app/WatchLoop.cpp "lost"
     [=[        if (decision.answer != Undecided || found.offerable == 0) {]=]

@@ -245,6 +245,53 @@ TEST_F(NamesGiven, FaxMovedInRenamedWhileItsPromptWaitsIsOpenedUnderItsNewName)
     EXPECT_EQ(Prompts(), 3);
 }
 
+// Renamed while the folder is listed, ahead of where the listing is: it meets the entry by
+// neither name, and the next notification tells of the rename.
+struct RenamedWhileListedCase {
+    const char* name;
+    bool offeredBefore; // named as it came, and offered by the pass after
+    Paths opened;
+};
+
+const RenamedWhileListedCase kRenamedWhileListed[] = {
+    { "MovedInWithOldStamps", false, { "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\zz.tif" } },
+    { "OfferedBefore", true, { "C:\\Faxe\\fax0001.tif", "C:\\Faxe\\fax0002.tif" } },
+};
+
+class RenamedWhileListed : public NamesGiven, public testing::WithParamInterface<RenamedWhileListedCase> {};
+
+TEST_P(RenamedWhileListed, IsOfferedOnceWhateverItsStamps)
+{
+    const RenamedWhileListedCase& c = GetParam();
+    Lay({ kFirst });
+    Answer({ IDOK, IDOK, IDOK });
+    Pass();
+    const FindData moved = MakeEntry("fax0002.tif", T - 7200, T - 7200);
+    Change({ Added(L"fax0002.tif") }, { kFirst, moved });
+    if (c.offeredBefore)
+        Pass();
+    const std::string pattern(m_state.searchPattern);
+    StandIns().whileListing = [pattern, moved, done = false]() mutable {
+        if (std::exchange(done, true))
+            return;
+        LeaveWhileListing(pattern, "fax0002.tif");
+        FindData renamed = moved;
+        std::snprintf(renamed.name, sizeof renamed.name, "zz.tif");
+        ArriveWhileListing(pattern, renamed);
+        StandIns().changes.push_back({ StandIns().ticks, false, Renamed(L"fax0002.tif", L"zz.tif") });
+    };
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(Opened(), c.opened);
+    EXPECT_EQ(Prompts(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenamedWhileListed, testing::ValuesIn(kRenamedWhileListed),
+                         [](const testing::TestParamInfo<RenamedWhileListedCase>& info) {
+                             return info.param.name;
+                         });
+
 // Deleted and put back while the prompt waits (from the wastebasket, stamped before the newest
 // entry the pass met): the opens take it as met and at rest, and its names, which the next pass
 // takes, removed and added, do not offer it again.
