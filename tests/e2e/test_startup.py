@@ -1,10 +1,25 @@
 """Start-up of the real program: the two modes and the end without a settings file."""
 import os
 import signal
+import subprocess
 import time
 import unittest
 
-from wine import PROMPT_TITLE_PATTERN, ShellCase, WineCase, put_file, settings_bytes, wait_for, windows_path
+from wine import (PROMPT_TITLE_PATTERN, ShellCase, WineCase, put_file, settings_bytes, start_display, wait_for,
+                  windows_path)
+
+
+class CaseDisplay(unittest.TestCase):
+    """A case's display keeps what its last client left on it. A display that reset once its last
+    client had gone would refuse a client that connected meanwhile, such as the explorer.exe of a
+    Wine start beside the case's own xdotool calls, and the program would show no window."""
+
+    def test_what_a_client_set_is_still_there_after_it_went(self):
+        env = dict(os.environ, DISPLAY=start_display(self))
+        subprocess.run(["xprop", "-root", "-f", "VELKARON_MARK", "8s", "-set", "VELKARON_MARK", "left"], env=env,
+                       check=True)
+        shown = subprocess.run(["xprop", "-root", "VELKARON_MARK"], env=env, capture_output=True, text=True)
+        self.assertEqual(shown.stdout.strip(), 'VELKARON_MARK(STRING) = "left"', shown.stderr)
 
 
 class StartUp(WineCase):

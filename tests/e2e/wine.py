@@ -49,10 +49,14 @@ def prefix_is_32_bit_only(prefix):
 
 
 def open_display():
-    """A private Xvfb display of its own: its process, and its name."""
+    """A private Xvfb display of its own: its process, and its name. It never resets: by default
+    Xvfb resets once its last client has left, and a client that connects during the reset is
+    refused. The cases' xdotool calls come and go before Wine holds a connection of its own, and
+    an explorer.exe refused so is left without its display driver, and every window of the
+    program with it."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as announced:

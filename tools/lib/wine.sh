@@ -10,13 +10,15 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # Starts Xvfb on a display that it picks itself (-displayfd, so that no number is guessed) and
 # exports DISPLAY. The display gets a session of its own, so that Ctrl+C reaches the tool, which
 # ends it with end_wine_and_display; it is given closed the file descriptors named after the size.
+# -noreset: by default Xvfb resets once its last client has left, and refuses a client that
+# connects during the reset, such as an explorer.exe that Wine starts, which then has no display.
 start_display() {
   local size=$1 fd number
   shift
   exec {fd}<> <(:)
   (
     for open in "$@"; do exec {open}>&-; done
-    exec setsid Xvfb -displayfd "$fd" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1
+    exec setsid Xvfb -displayfd "$fd" -screen 0 "$size" -nolisten tcp -noreset >/dev/null 2>&1
   ) &
   display_pid=$!
   read -r number <&"$fd"
