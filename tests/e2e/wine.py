@@ -160,10 +160,12 @@ class WineCase(unittest.TestCase):
         self.addCleanup(self._stop, process)
         return process
 
-    @staticmethod
-    def _stop(process):
+    def _stop(self, process):
         if process.poll() is None:
             process.kill()
+        # What Wine started for it, such as explorer.exe for the session's first window, holds its
+        # output too, and ends first: a case that failed early waited for it until ctest's timeout.
+        self._end_wine()
         process.communicate()
 
     def xdotool(self, *args):
