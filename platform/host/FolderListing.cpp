@@ -27,12 +27,19 @@ std::string UpperCase(const char* text)
     return upper;
 }
 
+// As std::toupper in the "C" locale that the program keeps, without a call for each letter.
+unsigned char UpperOf(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+}
+
 // Whether a sorts after b, both upper-cased, without a copy of either: it is asked of every entry.
 bool SortsAfterUpperCased(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
-        const auto upperA = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*a)));
-        const auto upperB = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*b)));
+        const unsigned char upperA = UpperOf(*a);
+        const unsigned char upperB = UpperOf(*b);
         if (upperA != upperB || !upperA)
             return upperA > upperB;
     }
@@ -110,8 +117,10 @@ void ArriveWhileListing(const std::string& pattern, const FindData& entry)
     std::vector<FindData>& entries = StandIns().listings[pattern];
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(PlaceInNameOrder(entries, entry)), entry);
     for (auto& [handle, listing] : s_listings) {
+        if (listing.pattern != pattern)
+            continue;
         const size_t at = PlaceInNameOrder(listing.entries, entry);
-        if (listing.pattern == pattern && at >= listing.next)
+        if (at >= listing.next)
             listing.entries.insert(listing.entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
 }

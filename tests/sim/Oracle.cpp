@@ -188,7 +188,7 @@ void COracle::Appeared(const Thing& thing, int64_t changedTick)
     fax.named = thing.named;
     fax.cameWithOldStamp = fax.stamp < m_world->ClockAt(changedTick);
     if (thing.named && thing.renamedFrom.empty())
-        m_namedLeads.push_back(thing.create - m_world->ClockAt(changedTick));
+        NoteNamedLead(thing.create - m_world->ClockAt(changedTick));
     InheritFromTheRenamed(fax, thing);
     // The documented limit: stamped older than the LastTime in force, which a pass under way takes
     // from what its listing met. A LastTime ahead of the clock is no excuse.
@@ -376,11 +376,17 @@ void COracle::MetInPass(size_t index, const Thing& thing, bool changedJustNow)
 // in this process, and never below this machine's clock.
 int64_t COracle::LeadShown() const
 {
-    if (m_namedLeads.size() < 3)
+    if (m_largestNamedLeads.size() < 3)
         return 0;
-    std::vector<int64_t> leads = m_namedLeads;
-    std::nth_element(leads.begin(), leads.begin() + 2, leads.end(), std::greater<int64_t>());
-    return std::max<int64_t>(leads[2], 0);
+    return std::max<int64_t>(m_largestNamedLeads[2], 0);
+}
+
+void COracle::NoteNamedLead(int64_t lead)
+{
+    std::vector<int64_t>& largest = m_largestNamedLeads;
+    largest.insert(std::upper_bound(largest.begin(), largest.end(), lead, std::greater<int64_t>()), lead);
+    if (largest.size() > 3)
+        largest.pop_back();
 }
 
 void COracle::CheckTheRecordsBound(int64_t recorded)
@@ -831,7 +837,7 @@ void COracle::Restarted()
     m_inForceInMemory = INT64_MIN;
     m_newestMetInRun = INT64_MIN;
     m_newestMetByTheShareInRun = INT64_MIN;
-    m_namedLeads.clear();
+    m_largestNamedLeads.clear();
     m_aheadInMemory = INT64_MIN;
     m_takenBackInRun = INT64_MIN;
     m_busyFloorOfLast = INT64_MAX;

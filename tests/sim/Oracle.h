@@ -131,6 +131,7 @@ private:
     void ShownInTheFolder();
     void MetInPass(size_t index, const Thing& thing, bool changedJustNow);
     int64_t LeadShown() const;
+    void NoteNamedLead(int64_t lead);
     void CheckTheRecordsBound(int64_t recorded);
     void TakeBackWithTheClock(int64_t lastPassStart);
     void PassOverWhatAnUnseenSetBackStamped();
@@ -183,8 +184,9 @@ private:
     int64_t m_newestMetInRun = INT64_MIN;
     int64_t m_newestMetByTheShareInRun = INT64_MIN; // ... that the share's clock may have reached
     // What the entries named as added in this process measure of the share's lead, each
-    // creation stamp against the clock when it came.
-    std::vector<int64_t> m_namedLeads;
+    // creation stamp against the clock when it came: the three largest, largest first, as only the
+    // third counts (every entry of every pass asks for it).
+    std::vector<int64_t> m_largestNamedLeads;
     // The highest LastTime in memory of this process that ran ahead of the clock.
     int64_t m_aheadInMemory = INT64_MIN;
     // The clock that a LastTime ahead of it was taken back to in this process: the program holds

@@ -353,9 +353,12 @@ void CWorld::ScheduleChanges()
                   changes.end());
     if (!m_script.watchable)
         return;
+    // Each change to come is after all that came: those are kept in the order they came, and the
+    // ones to come sorted by their ticks.
+    std::vector<int64_t> toCome;
     const auto notify = [&](int64_t tick) {
         if (tick > Tick())
-            changes.push_back({ static_cast<DWORD>(tick), false });
+            toCome.push_back(tick);
     };
     for (const Act& act : m_pending[Moment::Any]) {
         const Event& event = *act.event;
@@ -368,9 +371,9 @@ void CWorld::ScheduleChanges()
                  at += event.gapMs)
                 notify(at);
     }
-    std::sort(
-        changes.begin(), changes.end(),
-        [](const HostStandIns::Change& a, const HostStandIns::Change& b) { return a.atTick < b.atTick; });
+    std::sort(toCome.begin(), toCome.end());
+    for (const int64_t tick : toCome)
+        changes.push_back({ static_cast<DWORD>(tick), false });
 }
 
 Event CWorld::NextAnswer()
