@@ -3,6 +3,7 @@
 Each case gets a copy of the template Wine prefix, its own Xvfb and its own folder, and ends its
 Wine processes and its display when it is over.
 """
+import errno
 import os
 import re
 import shutil
@@ -79,14 +80,18 @@ PREFIX_LIBRARIES = [os.path.join("drive_c", "windows", folder) for folder in ("s
 def copy_prefix(template, prefix):
     """A prefix of its own, from template: its libraries linked, as copying them took seconds of
     each case; what Wine writes (the registry, the profile, the folders of temporary files)
-    copied."""
+    copied, and the libraries too where prefix is on another file system."""
     libraries = [os.path.join(template, folder) + os.sep for folder in PREFIX_LIBRARIES]
 
     def copy_or_link(source, target):
         if any(source.startswith(folder) for folder in libraries):
-            os.link(source, target)
-        else:
-            shutil.copy2(source, target)
+            try:
+                os.link(source, target)
+                return
+            except OSError as error:
+                if error.errno != errno.EXDEV:
+                    raise
+        shutil.copy2(source, target)
 
     shutil.copytree(template, prefix, symlinks=True, copy_function=copy_or_link)
 
