@@ -220,11 +220,13 @@ class WineCase(unittest.TestCase):
 
     def _stop(self, process):
         """Ends process and reads its output to the end. Wine's server keeps the output of the
-        program that started it open until it ends, so the case's Wine ends first: a program that
-        had ended before the others would be waited for without end."""
+        program that started it open until it ends, so where that output is a pipe the case's
+        Wine ends first: a program that had ended before the others would be waited for without
+        end."""
         if process.poll() is None:
             process.kill()
-        self._end_wine()
+        if process.stdout or process.stderr:
+            self._end_wine()
         process.communicate()
 
     def xdotool(self, *args):
