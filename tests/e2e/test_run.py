@@ -17,7 +17,8 @@ import threading
 import time
 import unittest
 
-from wine import PROMPT_TITLE, PROMPT_TITLE_PATTERN, TOP, end_wine, put_file, start_display, wait_for, xdotool
+from wine import (PROMPT_TITLE, TOP, WITHOUT_SERVICES, end_wine, prompt_window, put_file, start_display, wait_for,
+                  xdotool)
 
 RUN = os.path.join(TOP, "tools", "run")
 QUESTION = "Sollen die Faxe angezeigt werden?"
@@ -45,7 +46,7 @@ class RunCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
         self.addCleanup(self._end_wine)
         self.faxes = os.path.join(self.home, "Faxe")
-        self.env = dict(os.environ, VELKARON_RUN_HOME=self.home)
+        self.env = dict(os.environ, VELKARON_RUN_HOME=self.home, WINEDLLOVERRIDES=WITHOUT_SERVICES)
         self.env.pop("DISPLAY", None)
 
     def _end_wine(self):
@@ -319,9 +320,9 @@ class WithADesktop(RunCase):
             return sorted(file.read().splitlines())
 
     def show(self):
-        prompt = wait_for(lambda: xdotool(self.env, "search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN), 120)
+        prompt = prompt_window(self.env, 120)
         self.assertTrue(prompt, "the prompt did not show on the desktop")
-        xdotool(self.env, "key", "--window", prompt[0], "Return")
+        xdotool(self.env, "key", "--window", prompt, "Return")
 
     def end(self):
         """Ctrl+C; what tools/run printed, once it has ended quietly."""

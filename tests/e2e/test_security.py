@@ -84,13 +84,12 @@ class WhatTheShellIsHanded(SettingsModeCase):
         self.put_program(os.path.join(self.faxes, "Rechnung.exeŁ"), NOW - 100)
         self.put_program(os.path.join(self.faxes, "Lieferung.xyz"), NOW - 100)
         target, target_log = self.program_outside("Ziel.exe")
+        # A type that opens with an interpreter once one is installed.
+        python, python_log = self.program_outside("python.exe")
+        self.set_classes({".skript": "skriptfile", r"skriptfile\shell\open\command": self.command(python)})
         subprocess.run(["wine", self.helper("MakeShortcut.exe"), windows_path(os.path.join(self.faxes, "Paket.lnkŁ")),
                         windows_path(target)], env=self.env, check=True)
         os.utime(os.path.join(self.faxes, "Paket.lnkŁ"), (NOW - 100, NOW - 100))
-        # A type that opens with an interpreter once one is installed.
-        python, python_log = self.program_outside("python.exe")
-        self.reg("add", r"HKCR\.skript", "/ve", "/d", "skriptfile", "/f")
-        self.reg("add", r"HKCR\skriptfile\shell\open\command", "/ve", "/d", f'"{windows_path(python)}" "%1"', "/f")
         put_file(os.path.join(self.faxes, "Auftrag.skript"), NOW - 100, b"print('lauf')\n")
         self.write_settings(NOW - 500)
         self.start(self.exe)
@@ -175,9 +174,8 @@ class FoldersOpenedByTheRecorder(SettingsModeCase):
     def setUp(self):
         super().setUp()
         # The shell's class of folders opens with the recorder too, as tools/run's prefix has it.
-        self.reg("delete", r"HKCR\Folder\shell\open\ddeexec", "/f")
-        self.reg("add", r"HKCR\Folder\shell\open\command", "/ve", "/d",
-                 f'"{windows_path(self.recorder)}" "%1"', "/f")
+        self.set_classes({r"Folder\shell\open\command": self.command(self.recorder)},
+                         deleted=[r"Folder\shell\open\ddeexec"])
 
     def put_folder(self, name, holding=()):
         path = os.path.join(self.faxes, name)

@@ -3,6 +3,7 @@
 Each case gets a copy of the template Wine prefix, its own Xvfb and its own folder, and ends its
 Wine processes and its display when it is over.
 """
+import errno
 import os
 import re
 import shutil
@@ -79,20 +80,63 @@ PREFIX_LIBRARIES = [os.path.join("drive_c", "windows", folder) for folder in ("s
 def copy_prefix(template, prefix):
     """A prefix of its own, from template: its libraries linked, as copying them took seconds of
     each case; what Wine writes (the registry, the profile, the folders of temporary files)
-    copied."""
+    copied, and the libraries too where prefix is on another file system."""
     libraries = [os.path.join(template, folder) + os.sep for folder in PREFIX_LIBRARIES]
 
     def copy_or_link(source, target):
         if any(source.startswith(folder) for folder in libraries):
-            os.link(source, target)
-        else:
-            shutil.copy2(source, target)
+            try:
+                os.link(source, target)
+                return
+            except OSError as error:
+                if error.errno != errno.EXDEV:
+                    raise
+        shutil.copy2(source, target)
 
     shutil.copytree(template, prefix, symlinks=True, copy_function=copy_or_link)
 
 
+def registry_string(text):
+    """text as Wine's registry files hold a string: backslash and quote escaped, and a character
+    beyond ASCII as \\x with four hex digits."""
+    escaped = text.replace("\\", "\\\\").replace('"', '\\"')
+    return "".join(char if " " <= char <= "~" else f"\\x{ord(char):04x}" for char in escaped)
+
+
+# Where HKEY_CLASSES_ROOT's keys are in the registry file of the machine.
+CLASSES = "Software\\Classes\\"
+
+
+def set_classes(prefix, commands, deleted=()):
+    """Sets the default values of keys below HKEY_CLASSES_ROOT (commands: key to value) in the
+    registry file of prefix, and deletes the keys in deleted with all below them, as `wine reg`
+    does, without its Wine start of a second each. Only before Wine has started on prefix: its
+    server reads the file when it starts, and writes it back when it ends."""
+    path = os.path.join(prefix, "system.reg")
+    with open(path, encoding="latin-1", newline="") as file:
+        text = file.read()
+    for key in deleted:
+        # A key's section: its name in brackets, its lines, and the blank line after them.
+        name = re.escape(registry_string(CLASSES + key))
+        text = re.sub(r"^\[" + name + r"(\\\\[^\]]*)?\].*\n(.+\n)*\n?", "", text,
+                      flags=re.MULTILINE | re.IGNORECASE)
+    stamp = int(time.time())
+    for key, value in commands.items():
+        text += f"\n[{registry_string(CLASSES + key)}] {stamp}\n@=\"{registry_string(value)}\"\n"
+    with open(path, "w", encoding="latin-1", newline="") as file:
+        file.write(text)
+
+
+# The WINEDLLOVERRIDES of the cases' Wine. Each Wine start runs Wine's services (its event log,
+# network, device and mount managers) and winemenubuilder, which hands the prefix's file types and
+# menus to the Linux desktop; the program needs none of them, and they took more CPU than the
+# case's own programs, so they are left off.
+WITHOUT_SERVICES = "services.exe=d;winemenubuilder.exe=d"
+
+
 def wine_env(prefix, display, **more):
-    return dict(os.environ, WINEPREFIX=prefix, DISPLAY=display, WINEDEBUG="-all", **more)
+    return dict(os.environ, WINEPREFIX=prefix, DISPLAY=display, WINEDEBUG="-all",
+                WINEDLLOVERRIDES=WITHOUT_SERVICES, **more)
 
 
 def end_wine(env):
@@ -105,6 +149,20 @@ def xdotool(env, *args):
     """What xdotool printed, split into words; nothing where it failed (no window found)."""
     result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True)
     return result.stdout.split() if result.returncode == 0 else []
+
+
+def prompt_window(env, timeout):
+    """The prompt's window on env's display, once it is shown; None when it does not come within
+    timeout seconds. xdotool waits itself, looking twice a second: one process for the wait, where
+    one for each look cost more CPU than Wine did. A last look at the end covers its last half
+    second."""
+    try:
+        result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN],
+                                env=env, capture_output=True, text=True, timeout=timeout)
+        found = result.stdout.split() if result.returncode == 0 else []
+    except subprocess.TimeoutExpired:
+        found = xdotool(env, "search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
+    return found[0] if found else None
 
 
 class WineCase(unittest.TestCase):
@@ -161,11 +219,14 @@ class WineCase(unittest.TestCase):
         return process
 
     def _stop(self, process):
+        """Ends process and reads its output to the end. Wine's server keeps the output of the
+        program that started it open until it ends, so where that output is a pipe the case's
+        Wine ends first: a program that had ended before the others would be waited for without
+        end."""
         if process.poll() is None:
             process.kill()
-        # What Wine started for it, such as explorer.exe for the session's first window, holds its
-        # output too, and ends first: a case that failed early waited for it until ctest's timeout.
-        self._end_wine()
+        if process.stdout or process.stderr:
+            self._end_wine()
         process.communicate()
 
     def xdotool(self, *args):
@@ -177,8 +238,10 @@ class WineCase(unittest.TestCase):
                 if self._is_shown(window)]
 
     def is_visible(self, window):
-        """Whether window is among visible_windows(), asking about it alone."""
-        return window in self.xdotool("search", "--onlyvisible", "--name", "") and self._is_shown(window)
+        """Whether window is shown on the display, in one xdotool, for the waits until an answered
+        prompt has gone; visible_windows() also leaves out the 1 x 1 helpers, which such a window
+        is not."""
+        return window in self.xdotool("search", "--onlyvisible", "--name", "")
 
     def _is_shown(self, window):
         if window in self.display_windows:
@@ -189,16 +252,8 @@ class WineCase(unittest.TestCase):
 
     def prompt(self, timeout=60.0):
         """The prompt's window, once it is shown; None when it does not come. The default wait is long
-        enough for a Wine start on two loaded cores; a wait for no prompt names its own.
-        xdotool waits itself, looking twice a second: one process for the wait, where one for each
-        look cost more CPU than Wine did. A last look at the end covers its last half second."""
-        try:
-            result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN],
-                                    env=self.env, capture_output=True, text=True, timeout=timeout)
-            found = result.stdout.split() if result.returncode == 0 else []
-        except subprocess.TimeoutExpired:
-            found = self.xdotool("search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
-        return found[0] if found else None
+        enough for a Wine start on two loaded cores; a wait for no prompt names its own."""
+        return prompt_window(self.env, timeout)
 
     def press(self, window, key):
         self.xdotool("key", "--window", window, key)
@@ -246,16 +301,19 @@ class ShellCase(WineCase):
         self.recorder = os.path.join(self.dir, "viewer", "Recorder.exe")
         os.makedirs(os.path.dirname(self.recorder))
         shutil.copy(self.helper("Recorder.exe"), self.recorder)
-        self.reg("add", r"HKCR\.tif", "/ve", "/d", "faxfile", "/f")
-        self.reg("add", r"HKCR\faxfile\shell\open\command", "/ve", "/d",
-                 f'"{windows_path(self.recorder)}" "%1"', "/f")
+        self.set_classes({".tif": "faxfile", r"faxfile\shell\open\command": self.command(self.recorder)})
         self.faxes = os.path.join(self.dir, "Faxe")
         os.mkdir(self.faxes)
         self.folder = windows_path(self.faxes) + "\\"
 
-    def reg(self, *args):
-        subprocess.run(["wine", "reg", *args], env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def set_classes(self, commands, deleted=()):
+        """Sets keys below HKEY_CLASSES_ROOT in the case's prefix; before its first Wine start."""
+        set_classes(self.prefix, commands, deleted)
+
+    @staticmethod
+    def command(program):
+        """The command that opens a file with program."""
+        return f'"{windows_path(program)}" "%1"'
 
     def opened(self, log=None, encoding="latin-1"):
         """The files the viewer was asked to open, in order; the log holds them in the ANSI code
