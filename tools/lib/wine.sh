@@ -7,7 +7,7 @@ template_prefix=${VELKARON_WINEPREFIX:-$top/build/wineprefix}
 
 # Wine's desktop-menu builder, which it starts on its own after file types are registered, only
 # mirrors them onto the Linux desktop; one was seen still running, long after its prefix was gone.
-export WINEDLLOVERRIDES=winemenubuilder.exe=d
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d}
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
