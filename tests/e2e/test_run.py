@@ -44,6 +44,7 @@ class RunCase(unittest.TestCase):
     def setUp(self):
         self.home = tempfile.mkdtemp(prefix="velkaron-run-")
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
+        self.addCleanup(self._end_what_the_runs_left)
         self.addCleanup(self._end_wine)
         self.faxes = os.path.join(self.home, "Faxe")
         self.env = dict(os.environ, VELKARON_RUN_HOME=self.home, WINEDLLOVERRIDES=WITHOUT_SERVICES)
@@ -51,6 +52,18 @@ class RunCase(unittest.TestCase):
 
     def _end_wine(self):
         end_wine(dict(self.env, WINEPREFIX=os.path.join(self.home, "build", "run", "prefix")))
+
+    def _end_what_the_runs_left(self):
+        """A run that had to be killed leaves its display (a session of its own) and what Wine
+        had started: seen still running long after the case, holding what it had inherited."""
+        mark = ("VELKARON_RUN_HOME=" + self.home).encode()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as file:
+                    if mark in file.read().split(b"\0"):
+                        os.kill(int(pid), signal.SIGKILL)
+            except OSError:
+                continue
 
     def drop(self, name):
         return put_file(os.path.join(self.faxes, name), time.time())
