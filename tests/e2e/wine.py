@@ -146,22 +146,33 @@ def end_wine(env):
 
 
 def xdotool(env, *args):
-    """What xdotool printed, split into words; nothing where it failed (no window found)."""
-    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True)
+    """What xdotool printed, split into words; nothing where it failed (no window found). Where a
+    window went away while xdotool asked about it, it ends with an X error: it is asked again."""
+    for _ in range(5):
+        result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True)
+        if "X Error of failed request" not in result.stderr:
+            break
     return result.stdout.split() if result.returncode == 0 else []
 
 
 def prompt_window(env, timeout):
     """The prompt's window on env's display, once it is shown; None when it does not come within
     timeout seconds. xdotool waits itself, looking twice a second: one process for the wait, where
-    one for each look cost more CPU than Wine did. A last look at the end covers its last half
-    second."""
-    try:
-        result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN],
-                                env=env, capture_output=True, text=True, timeout=timeout)
+    one for each look cost more CPU than Wine did. It ends at once with an X error where a window
+    goes away while it asks about it (Wine's short-lived windows at a start): then it waits again.
+    A last look at the end covers its last half second."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            result = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN],
+                                    env=env, capture_output=True, text=True, timeout=deadline - time.monotonic())
+        except subprocess.TimeoutExpired:
+            break
         found = result.stdout.split() if result.returncode == 0 else []
-    except subprocess.TimeoutExpired:
-        found = xdotool(env, "search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
+        if found:
+            return found[0]
+        time.sleep(0.5)
+    found = xdotool(env, "search", "--onlyvisible", "--name", PROMPT_TITLE_PATTERN)
     return found[0] if found else None
 
 
