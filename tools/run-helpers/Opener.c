@@ -12,33 +12,49 @@
 #include <string.h>
 #include <wchar.h>
 
-static FILE* OpenLog(void)
+/* Appends one whole line to opened.log beside this program. Openers started together write at
+   the same moments: the C runtime's append seeks to the end and then writes, so two of them could
+   write to the same place and one line would be lost. A handle that shares nothing lets one opener
+   at a time write. */
+static int AppendLine(const char* line)
 {
     wchar_t log[MAX_PATH];
     DWORD length = GetModuleFileNameW(NULL, log, MAX_PATH);
     wchar_t* slash = wcsrchr(log, L'\\');
+    DWORD size = (DWORD)strlen(line);
+    DWORD written = 0;
+    HANDLE file;
+    BOOL whole;
     if (length == 0 || length >= MAX_PATH || !slash || slash + 11 >= log + MAX_PATH)
-        return NULL;
+        return 0;
     wcscpy(slash + 1, L"opened.log");
-    return _wfopen(log, L"ab");
+    while ((file = CreateFileW(log, FILE_APPEND_DATA, 0, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL)) ==
+           INVALID_HANDLE_VALUE) {
+        if (GetLastError() != ERROR_SHARING_VIOLATION)
+            return 0;
+        Sleep(1);
+    }
+    whole = SetFilePointer(file, 0, NULL, FILE_END) != INVALID_SET_FILE_POINTER &&
+            WriteFile(file, line, size, &written, NULL) && written == size;
+    CloseHandle(file);
+    return whole;
 }
 
 static int AppendToLog(const char* what, const wchar_t* text, const wchar_t* after)
 {
     char utf8[4 * 2 * MAX_PATH];
+    char entry[4 * 2 * MAX_PATH + 32];
     wchar_t line[2 * MAX_PATH + 8];
     SYSTEMTIME now;
-    FILE* file;
+    int length;
     if (_snwprintf(line, sizeof line / sizeof line[0], L"%ls%ls", text, after) < 0)
         return 0;
     if (!WideCharToMultiByte(CP_UTF8, 0, line, -1, utf8, sizeof utf8, NULL, NULL))
         return 0;
-    file = OpenLog();
-    if (!file)
-        return 0;
     GetLocalTime(&now);
-    fprintf(file, "%02u:%02u:%02u %s %s\n", now.wHour, now.wMinute, now.wSecond, what, utf8);
-    return fclose(file) == 0;
+    length = snprintf(entry, sizeof entry, "%02u:%02u:%02u %s %s\n", now.wHour, now.wMinute, now.wSecond,
+                      what, utf8);
+    return length > 0 && length < (int)sizeof entry && AppendLine(entry);
 }
 
 /* The last name of a path, its closing backslashes dropped in place. */
@@ -79,16 +95,13 @@ static int AppendUnixPath(const wchar_t* path)
     UnixFileNameOf unixFileNameOf =
         (UnixFileNameOf)(void*)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
     char* unixPath = unixFileNameOf ? unixFileNameOf(path) : NULL;
-    FILE* file;
-    int done;
+    static char entry[32768];
+    int length;
     if (!unixPath)
         return 0;
-    file = OpenLog();
-    done = file && fprintf(file, "show %s\n", unixPath) > 0;
-    if (file)
-        done = fclose(file) == 0 && done;
+    length = snprintf(entry, sizeof entry, "show %s\n", unixPath);
     HeapFree(GetProcessHeap(), 0, unixPath);
-    return done;
+    return length > 0 && length < (int)sizeof entry && AppendLine(entry);
 }
 
 /* A folder comes with its closing backslash, and "%1" in the registered command puts that
